@@ -556,8 +556,9 @@ struct clsHeldRow {
 // keeps a copy of its values, their bytes and whether it was deleted; rows made later are the request's own, and a row
 // that goes is forgotten. Once the rows changed so far grew the archive's own tables past `mostOwn` bytes, all the
 // archive's tables past `mostAll`, or the user's own tables past `mostMine`, the next row's change raises clsPassed: a
-// request cannot grow the values without bound before it is counted. The user's own are the tables apart (in memory
-// only), which count for neither of the first two, and those its account owns.
+// request cannot grow the values without bound before it is counted. A bound already passed leaves no room, yet values
+// that do not grow still go. The user's own are the tables apart (in memory only), which count for neither of the
+// first two, and those its account owns.
 class TFerroloServer::clsRowsBefore final : public RowWatcher {
 public:
     class clsPassed : public std::runtime_error {
@@ -573,7 +574,8 @@ public:
     // What the user's own tables may grow by is asked once one of them grows.
     clsRowsBefore(std::uint32_t mark, std::vector<clsRowSet*> apart, std::string account, clsMost own,
                   std::int64_t mostAll, std::function<clsMost()> mine)
-        : mark_(mark), apart_(std::move(apart)), account_(std::move(account)), mostOwn_(own.bytes), mostAll_(mostAll),
+        : mark_(mark), apart_(std::move(apart)), account_(std::move(account)),
+          mostOwn_(std::max<std::int64_t>(own.bytes, 0)), mostAll_(std::max<std::int64_t>(mostAll, 0)),
           ownBound_(own.bound), mine_(std::move(mine))
     {
         watch_.emplace(this);
@@ -601,8 +603,10 @@ public:
             }
             if (apart || (!account_.empty() && owner == account_)) {
                 grownMine_ += grown;
-                if (!mostMine_)
+                if (!mostMine_) {
                     mostMine_ = mine_();
+                    mostMine_->bytes = std::max<std::int64_t>(mostMine_->bytes, 0);
+                }
             }
             last_ = nullptr;
         }
@@ -873,11 +877,11 @@ struct TFerroloServer::clsPending {
     std::uint64_t undone = 0;
     // A fold of the journal after a write: that write's answer is left as it is.
     bool fold = false;
-    // For a held-back change: its rows, and what it was counted for (the connection's counts after it).
+    // For a held-back change: its rows, and what it was counted for (the connection's counts after it). It adds rows
+    // to the cells' table alone, by a sheet's request whose cells have bounds of their own: no rows added to count.
     bool heldBack = false;
     std::vector<clsHeldRow> held;
     std::string who;
-    std::int64_t rows = 0;
     std::int64_t bytes = 0;
     std::int64_t archiveBytes = 0;
     int user = -1;
@@ -2062,7 +2066,6 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::HoldBack(const clsTc
     }
     const clsSpent spent = Spent(who);
     job->who = who;
-    job->rows = spent.rows - spentWere.rows;
     job->bytes = spent.bytes - spentWere.bytes;
     job->archiveBytes = archiveBytesWere >= 0 ? archiveBytes_ - archiveBytesWere : 0;
     job->user = packet.UserId;
@@ -2142,8 +2145,8 @@ void TFerroloServer::ApplyHeld(clsPending& job, bool apply)
         job.grown->TableInfo().Formulas.CopyFrom(apply ? job.propertiesAfter : job.propertiesBefore);
     }
     const int sign = apply ? 1 : -1;
-    if (job.rows != 0 || job.bytes != 0)
-        Spend(job.who, sign * job.rows, sign * job.bytes);
+    if (job.bytes != 0)
+        Spend(job.who, 0, sign * job.bytes);
     if (archiveBytes_ >= 0)
         archiveBytes_ += sign * job.archiveBytes;
     // The connection's counts, while it is there.
@@ -2538,8 +2541,11 @@ bool TFerroloServer::WithinBounds(clsTcpPacket& packet, int code, const clsHeld&
     std::int64_t all = 0;
     for (const auto& [user, each] : held_)
         all += each.variableBytes;
-    if (counts.variableBytes + more > UserBounds.VariableBytes || all + more > ServerBounds.VariableBytes) {
-        LogOverLimit(packet, code, "MaxUserVariableBytes");
+    const char* passed = counts.variableBytes + more > UserBounds.VariableBytes ? "MaxUserVariableBytes"
+                         : all + more > ServerBounds.VariableBytes               ? "MaxVariableBytes"
+                                                                                 : nullptr;
+    if (passed != nullptr) {
+        LogOverLimit(packet, code, passed);
         return false;
     }
     return true;

@@ -456,6 +456,42 @@ TEST_F(RemoteClient, FailedLoginsSlowTheirAddressOnly)
 }
 
 // Guesses at one account from many addresses slow that account, not its user at an address it logged in from, of
+// The failed logins of as many addresses as the server remembers are kept; a failure from one address more starts the
+// count again from it.
+TEST_F(RemoteClient, FailedLoginsOfAsManyAddressesAsRememberedAreKept)
+{
+    StartServer();
+    SetQuickUser(*server, "anna", "primavera");
+    server->RememberedFailures = 3;
+    server->LoginWait = [](std::chrono::steady_clock::duration) {};
+    int guess = 0;
+    const auto fail = [&](const std::string& address) {
+        vsockets::clsTcpPacket packet;
+        packet.Pack_int(25);
+        packet.Pack_string(clsString());
+        packet.Pack_string(clsString::FromStdString("ignoto" + std::to_string(++guess)));
+        packet.Pack_string(clsString("sbagliata"));
+        packet.Peer = clsString::FromStdString(address + ":4000");
+        server->Prepare(packet);
+        EXPECT_FALSE(packet.Admitted);
+    };
+    const auto delays = [&] {
+        std::vector<long long> each;
+        for (const char* address : {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"})
+            each.push_back(server->LoginDelay(address).count());
+        return each;
+    };
+    for (const char* address : {"10.0.0.1", "10.0.0.2", "10.0.0.3"}) {
+        fail(address);
+        fail(address);
+    }
+    EXPECT_EQ(delays(), (std::vector<long long>{200, 200, 200, 0})) << "three addresses kept";
+    fail("10.0.0.4");
+    EXPECT_EQ(delays(), (std::vector<long long>{0, 0, 0, 0})) << "a fourth starts again";
+    fail("10.0.0.4");
+    EXPECT_EQ(delays(), (std::vector<long long>{0, 0, 0, 200}));
+}
+
 // the last eight it keeps.
 TEST_F(RemoteClient, FailedLoginsSlowTheirAccountFromNewAddresses)
 {
@@ -1121,6 +1157,8 @@ TEST_F(RemoteClient, ASheetRequestOverTheLimitsIsRefusedAndMakesNothing)
     }
     EXPECT_EQ(Raised([&] { remote.Client.InsertSheetElements(1, 150, 60, 0, 1, 20, 20); }), "5")
         << "the position counts with the number inserted";
+    EXPECT_EQ(Raised([&] { remote.Client.FillSheet(1, -2000, -2000); }), "") << "negative sizes stand for none";
+    EXPECT_EQ(cells(), before);
     EXPECT_EQ(remote.Client.FillSheet(1, 20, 5), 100) << "a sheet within the limits is filled";
     EXPECT_EQ(cells(), before + 100);
     // At each limit the request is served: a side of 200, then 1000 cells.
@@ -1280,7 +1318,7 @@ TEST_F(RemoteClient, FilesOfRequestsStayInTheServerFolder)
     StartServer();
     clsRemote remote;
     remote.Link(port);
-    for (const char* name : {"../x.qfa", "/tmp/x.qfa", "sotto/x.qfa", "..", ""}) {
+    for (const char* name : {"../x.qfa", "/tmp/x.qfa", "sotto/x.qfa", "..\\x.qfa", "sotto\\x.qfa", "..", ""}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(remote.Client.ExportArchive(name, ""));
         const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());

@@ -682,8 +682,8 @@ TEST_F(RemoteSoak, AnAccountsOwnTablesStopAtTheirBytes)
     EXPECT_NE(LogText().find("over limit\tMaxUserOwnBytes\tanna\t"), std::string::npos);
 }
 
-// The values of an account's own tables grow against its own bytes, not the bytes it adds to the archive's tables;
-// the rows of a connection's own copies are no bytes of the archive's, those of an account's tables are.
+// The values of an account's own tables grow against its own bytes, up to them and not a byte past, not the bytes it
+// adds to the archive's tables, while the request runs too; the rows of a connection's own copies are no bytes of the archive's, those of an account's tables are.
 TEST_F(RemoteSoak, OwnTablesCountAgainstTheirOwnBoundsOnly)
 {
     StartWithUsers();
@@ -696,16 +696,27 @@ TEST_F(RemoteSoak, OwnTablesCountAgainstTheirOwnBoundsOnly)
         return Raised([&] { anna.Client.SqlExecute(clsString(statement)); });
     };
     ASSERT_EQ(written("insert into Mia (idX, Testo) values (1, 'abc')"), "");
+    ASSERT_EQ(written("insert into Mia (idX, Testo) values (2, 'zzzzzzzz')"), "");
+    const int user = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
     server->UserBounds.AddedBytes = 1;
-    EXPECT_EQ(written("update Mia set Testo = 'abcdefgh' where idX = 1"), "") << "its own table's values";
+    // The first row grows by five bytes, the second keeps its length: at the account's own bytes, then past them.
+    server->UserBounds.OwnBytes = server->OwnBytesHeld(user) + 5;
+    EXPECT_EQ(written("update Mia set Testo = 'abcdefgh'"), "") << "its own table's values, at its own bytes";
+    EXPECT_EQ(written("update Mia set Testo = 'abcdefghi'"), "5") << "a byte past its own bytes";
+    server->UserBounds.OwnBytes = TFerroloServer::DefaultUserBounds.OwnBytes;
     EXPECT_EQ(written("update Persone set Nome = 'Rossini' where idPersona = 1"), "5") << "the archive's values";
     server->UserBounds.AddedBytes = TFerroloServer::DefaultUserBounds.AddedBytes;
     server->MaxArchiveBytes = 1;
     ASSERT_TRUE(anna.Client.CreateUserTables(clsString("Persone")));
     EXPECT_EQ(written("insert into Persone (idPersona, Nome) values (9, 'P')"), "") << "its own copy";
-    EXPECT_EQ(written("insert into Mia (idX, Testo) values (2, 'abc')"), "5") << "its account's table, in the archive";
-    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia where Testo = 'abcdefgh'")), 1);
-    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia")), 1);
+    EXPECT_EQ(written("insert into Mia (idX, Testo) values (3, 'abc')"), "5") << "its account's table, in the archive";
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia where Testo = 'abcdefgh'")), 2);
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia")), 2);
+    // Past a bound lowered since, values that keep their length or shrink still go in.
+    server->UserBounds.OwnBytes = 1;
+    EXPECT_EQ(written("update Mia set Testo = 'hgfedcba'"), "") << "values of the same length";
+    EXPECT_EQ(written("update Mia set Testo = 'a'"), "") << "values shrunk";
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia where Testo = 'a'")), 2);
 }
 
 // The cells of a user's sheets are counted from the archive: reconnecting and restarting give it none more, and
@@ -827,6 +838,18 @@ TEST_F(RemoteSoak, AFillPastAnAccountsCellsHasNoneMadeAhead)
     EXPECT_EQ(ahead(anna, 3, 1, 1), 0) << "one past the bound";
     EXPECT_EQ(ahead(again, 3, 1, 1), 0) << "one past the bound, from the other connection";
     EXPECT_EQ(ahead(bruno, 4, 3, 4), 12) << "another account's";
+    // At the server's cells, counted from the cells' table, and one past them.
+    server->ServerBounds.Cells = cells() + 12;
+    EXPECT_EQ(ahead(bruno, 4, 3, 4), 12) << "at the server's cells";
+    server->ServerBounds.Cells = cells() + 11;
+    EXPECT_EQ(ahead(bruno, 4, 3, 4), 0) << "one past the server's cells";
+    server->ServerBounds.Cells = TFerroloServer::DefaultServerBounds.Cells;
+    // A side at the largest a sheet may have, and one past it.
+    const auto side = server->MaxSheetSide;
+    server->MaxSheetSide = 3;
+    EXPECT_EQ(ahead(bruno, 4, 3, 1), 3) << "rows at the largest side";
+    EXPECT_EQ(ahead(bruno, 4, 4, 1), 0) << "one row past it";
+    server->MaxSheetSide = side;
     EXPECT_EQ(fill(anna, 3, 1, 1), "5");
     EXPECT_EQ(fill(again, 3, 1, 1), "5");
     EXPECT_EQ(cells(), 12);
@@ -1376,7 +1399,23 @@ TEST_F(RemoteSoak, AUsersVariablesStopAtTheirBytes)
     server->UserBounds.VariableBytes = bytes;
     EXPECT_EQ(Abuse(anna, write), 0) << "at both bounds, the refused requests counted for nothing";
     EXPECT_EQ(Abuse(anna, write), ferrolo::kOverLimit) << "the variable taken stays counted";
-    EXPECT_NE(LogText().find("over limit\tMaxUserVariableBytes\tanna\t"), std::string::npos);
+    // Computing the sheets clears the variables formulas set: their bytes are given back.
+    server->ServerBounds.VariableBytes = TFerroloServer::DefaultServerBounds.VariableBytes;
+    server->UserBounds.VariableBytes = bytes + (1 << 20);
+    const std::string half(600 << 10, 'v');
+    const auto added = [&](const char* name) {
+        return Raised([&] {
+            if (!anna.Client.AddVariable2(clsString(name), clsString(half.c_str())))
+                throw std::runtime_error("false");
+        });
+    };
+    EXPECT_EQ(added("grande"), "");
+    EXPECT_EQ(added("altro"), "5") << "a second passes the bytes";
+    ASSERT_TRUE(anna.Client.ComputeSheets());
+    EXPECT_EQ(added("altro"), "") << "the first one's bytes given back";
+    const std::string text = LogText();
+    for (const char* line : {"over limit\tMaxVariableBytes\tanna\t", "over limit\tMaxUserVariableBytes\tanna\t"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 // The archive's size takes the row that brings it exactly to its bound and refuses one byte past it; a refused row
@@ -1484,6 +1523,15 @@ TEST_F(RemoteSoak, AnArchivesExportNeedsRoomForAWholeArchive)
         held += entry.is_regular_file() ? static_cast<std::int64_t>(entry.file_size()) : 0;
     server->ServerBounds.ExportBytes = held + archive / 2;
     EXPECT_EQ(exported("a2.qfa"), "5") << "the folder's files and a whole archive pass the folder's bytes";
+    EXPECT_FALSE(fs::exists(folder / "a2.qfa"));
+    // An export of one table, smaller than the archive's file, needs the room of a whole archive too.
+    server->ServerBounds.ExportBytes = held + static_cast<std::int64_t>(fs::file_size(Path("server.qfa"))) - 1;
+    EXPECT_EQ(Raised([&] {
+                  if (!anna.Client.ExportArchive("a2.qfa", "Persone"))
+                      throw std::runtime_error("false");
+              }),
+              "5")
+        << "one table with the folder's files a byte short of a whole archive";
     EXPECT_FALSE(fs::exists(folder / "a2.qfa"));
     server->ServerBounds.ExportBytes = held + 2 * archive;
     EXPECT_EQ(exported("a2.qfa"), "") << "room for it";
@@ -1654,6 +1702,290 @@ TEST_F(RemoteSoak, AnUpdateOfManyRowsStopsWhereItsValuesPassTheBytes)
     EXPECT_EQ(T(serverArchive->QueryStr(clsString("select Nome from Persone where idPersona = 1"), clsString(), false)),
               "Rossi");
     EXPECT_NE(LogText().find("over limit\tMaxUserAddedBytes\tanna\t"), std::string::npos);
+}
+
+// An update of many rows stops at the room left of the archive's size, or of what all the accounts added, though its
+// account's own bytes had more: the bound it passed is the one named, and every row stays as it was.
+TEST_F(RemoteSoak, AnUpdateStopsAtTheRoomTheArchiveAndTheOtherAccountsLeft)
+{
+    StartWithUsers();
+    AddPeople(20);
+    ASSERT_TRUE(server->SaveArchive());
+    const auto saved = static_cast<std::int64_t>(fs::file_size(Path("server.qfa")));
+    // Each row of "Neri" grows by a tenth of the archive's file; the account may add ten of them.
+    const std::int64_t grows = saved / 10;
+    ASSERT_GT(grows, 100);
+    server->UserBounds.AddedBytes = 10 * grows;
+    const std::string name(static_cast<std::size_t>(grows) + 4, 'x');
+    const auto updated = [&](clsRemote& remote, const std::string& where) {
+        return Raised([&] {
+            remote.Client.SqlExecute(clsString("update Persone set Nome = '") + clsString(name.c_str()) + "' where " +
+                                     clsString(where.c_str()));
+        });
+    };
+    const auto unchanged = [&] {
+        serverArchive->SetUserId(0);
+        return serverArchive->SqlExecuteCount(clsString("select * from Persone where Nome = 'Neri'"));
+    };
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    server->MaxArchiveBytes = saved + 7 * grows / 2;
+    EXPECT_EQ(updated(anna, "idPersona >= 10"), "5") << "past the archive's size";
+    EXPECT_EQ(unchanged(), 20);
+    server->MaxArchiveBytes = TFerroloServer::DefaultArchiveBytes;
+    // Bruno adds nine rows' growth; of the twelve the server takes, three are left.
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_EQ(updated(bruno, "idPersona >= 10 and idPersona < 19"), "");
+    server->ServerBounds.AddedBytes = 12 * grows;
+    EXPECT_EQ(updated(anna, "idPersona >= 19"), "5") << "past what the accounts added";
+    EXPECT_EQ(unchanged(), 11);
+    EXPECT_EQ(updated(anna, "idPersona >= 19 and idPersona < 21"), "") << "two rows within the room left";
+    EXPECT_EQ(unchanged(), 9);
+    // Past a bound lowered since, values that shrink still go in.
+    server->UserBounds.AddedBytes = 1;
+    EXPECT_EQ(Raised([&] { anna.Client.SqlExecute(clsString("update Persone set Nome = 'N' where idPersona >= 21")); }),
+              "")
+        << "values shrunk";
+    EXPECT_EQ(unchanged(), 0);
+    const std::string text = LogText();
+    for (const char* line : {"over limit\tMaxArchiveBytes\tanna\t", "over limit\tMaxAddedBytes\tanna\t"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(text.find("over limit\tMaxUserAddedBytes\t"), std::string::npos) << "an account's own bytes named";
+}
+
+// An export over a file of its own counts, beside what it wrote, only the numbered copies a prune leaves, the newest,
+// however large the older ones, and the folder's other files once: at the account's bytes, then at the folder's, it is
+// taken, a byte short of them refused, the files left as they were. The host's rows not yet saved make the export
+// larger than the archive's file.
+TEST_F(RemoteSoak, AnExportOverItsFileCountsTheCopiesAPruneLeaves)
+{
+    StartWithUsers();
+    const fs::path out = folder / "uscite";
+    fs::create_directories(out);
+    server->Folder = out.string();
+    serverArchive->BackupOnSaving = true;
+    server->KeptBackups = 1;
+    AddPeople(2000);
+    sqltest::AddTable(serverArchive->Engine(), "Piccola", "idP,Testo", "LT", {"1|a"}, 0);
+    const auto exported = [&](clsRemote& remote, const char* name, const char* tables) {
+        return Raised([&] {
+            if (!remote.Client.ExportArchive(name, tables))
+                throw std::runtime_error("false");
+        });
+    };
+    const auto bytes = [&](const char* name) { return static_cast<std::int64_t>(fs::file_size(out / name)); };
+    // The sizes of the file "e.qfa", then of its numbered copies; the folder holds no other file.
+    const auto files = [&] {
+        std::vector<std::int64_t> sizes{fs::exists(out / "e.qfa") ? bytes("e.qfa") : -1};
+        std::vector<std::int64_t> copies;
+        for (const auto& entry : fs::directory_iterator(out)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("e.~", 0) == 0)
+                copies.push_back(static_cast<std::int64_t>(entry.file_size()));
+            else
+                EXPECT_TRUE(name == "e.qfa" || name == "b.qfa") << name;
+        }
+        std::sort(copies.begin(), copies.end());
+        sizes.insert(sizes.end(), copies.begin(), copies.end());
+        return sizes;
+    };
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_EQ(exported(anna, "e.qfa", ""), "");
+    const std::int64_t large = bytes("e.qfa");
+    ASSERT_EQ(exported(anna, "e.qfa", "Piccola"), "");
+    const std::int64_t small = bytes("e.qfa");
+    ASSERT_EQ(files(), (std::vector<std::int64_t>{small, large})) << "one copy kept";
+    ASSERT_LT(small, large / 10);
+    // The names grown by the host: the next export is larger than the first by more than the archive's file.
+    const clsString longer(std::string(60, 'n').c_str());
+    serverArchive->SetUserId(0);
+    serverArchive->SqlExecute(clsString("update Persone set Nome = '") + longer + "' where idPersona >= 10");
+    ASSERT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone where Nome = '") + longer + "'"), 2000);
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_EQ(exported(bruno, "w.qfa", ""), "");
+    const std::int64_t grown = bytes("w.qfa");
+    fs::remove(out / "w.qfa");
+    ASSERT_GT(grown, 2 * large);
+    server->UserBounds.ExportBytes = grown + small - 1;
+    EXPECT_EQ(exported(anna, "e.qfa", ""), "5") << "a byte past the account's bytes, with the newest copy";
+    EXPECT_EQ(files(), (std::vector<std::int64_t>{small, large})) << "the refused export left the files as they were";
+    server->UserBounds.ExportBytes = grown + small;
+    EXPECT_EQ(exported(anna, "e.qfa", ""), "") << "at the account's bytes";
+    EXPECT_EQ(files(), (std::vector<std::int64_t>{grown, small}));
+    // The folder's bytes: the file and its copy, now of the same size, and a file of bruno's beside them.
+    server->UserBounds.ExportBytes = TFerroloServer::DefaultUserBounds.ExportBytes;
+    ASSERT_EQ(exported(bruno, "b.qfa", "Piccola"), "");
+    const std::int64_t beside = bytes("b.qfa");
+    server->ServerBounds.ExportBytes = beside + 2 * grown - 1;
+    EXPECT_EQ(exported(anna, "e.qfa", ""), "5") << "a byte past the folder's bytes";
+    EXPECT_EQ(files(), (std::vector<std::int64_t>{grown, small}));
+    server->ServerBounds.ExportBytes = beside + 2 * grown;
+    EXPECT_EQ(exported(anna, "e.qfa", ""), "") << "at the folder's bytes";
+    EXPECT_EQ(files(), (std::vector<std::int64_t>{grown, grown}));
+    EXPECT_EQ(bytes("b.qfa"), beside);
+    EXPECT_NE(LogText().find("over limit\tMaxUserExportBytes\tanna\t"), std::string::npos);
+    EXPECT_NE(LogText().find("over limit\tMaxExportBytes\tanna\t"), std::string::npos);
+}
+// against the account's cells and the server's: at each bound it is taken, a cell short of it refused, adding none.
+TEST_F(RemoteSoak, AnInsertIntoASheetCountsItsRowsTimesItsColumns)
+{
+    StartWithUsers();
+    serverArchive->SetUserId(0);
+    for (int sheet = 1; sheet <= 4; ++sheet)
+        ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"), 1);
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const auto cells = [&] { return anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")); };
+    const struct {
+        const char* name;
+        bool server;
+    } cases[] = {{"the account's cells", false}, {"the server's cells", true}};
+    int sheet = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const int before = cells();
+        auto& bounds = each.server ? server->ServerBounds : server->UserBounds;
+        // Four rows and five columns after the first of each: twenty cells.
+        bounds.Cells = before + 19;
+        EXPECT_EQ(Raised([&] { anna.Client.InsertSheetElements(++sheet, 1, 3, 1, 4, 20, 20); }), "5");
+        EXPECT_EQ(cells(), before);
+        bounds.Cells = before + 20;
+        EXPECT_EQ(Raised([&] { anna.Client.InsertSheetElements(sheet, 1, 3, 1, 4, 20, 20); }), "");
+        EXPECT_EQ(cells(), before + 12) << "three rows of four cells made";
+        bounds = each.server ? TFerroloServer::DefaultServerBounds : TFerroloServer::DefaultUserBounds;
+    }
+}
+
+// Without accounts a connection's cells add up over its fills: up to its bound they are taken, past it refused.
+TEST_F(RemoteSoak, AConnectionsCellsAddUpOverItsFills)
+{
+    StartServer();
+    serverArchive->SetUserId(0);
+    for (int sheet = 1; sheet <= 2; ++sheet)
+        ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"), 1);
+    server->UserBounds.Cells = 150;
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    EXPECT_EQ(remote.Client.FillSheet(1, 10, 10), 100);
+    EXPECT_EQ(remote.Client.FillSheet(2, 5, 10), 50) << "at the bound";
+    EXPECT_EQ(Raised([&] { remote.Client.FillSheet(2, 6, 10); }), "5") << "a row of ten cells past it";
+    EXPECT_EQ(remote.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 150);
+}
+
+// The values of the row a connection added last grow against its bytes like those of any row there before: up to
+// them an update is taken, a byte past them refused.
+TEST_F(RemoteSoak, AnUpdateOfTheRowJustAddedCountsItsGrowth)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const auto written = [&](const std::string& statement) {
+        return Raised([&] { anna.Client.SqlExecute(clsString(statement.c_str())); });
+    };
+    ASSERT_EQ(written("insert into Persone (idPersona, Nome) values (4, 'N')"), "");
+    server->Lock();
+    const ferrolo::clsRowSet* persone = serverArchive->Engine().GetSystemUser()->FindTable(clsString("Persone"));
+    const std::int64_t row = ferrolo::RowCost(*persone->GetRow(persone->GetRowCount() - 1));
+    server->UnLock();
+    server->UserBounds.AddedBytes = row + 5;
+    EXPECT_EQ(written("update Persone set Nome = 'Nxxxxx' where idPersona = 4"), "") << "five bytes more, the bound";
+    EXPECT_EQ(written("update Persone set Nome = 'Nxxxxxx' where idPersona = 4"), "5") << "a byte past it";
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(T(serverArchive->QueryStr(clsString("select Nome from Persone where idPersona = 4"), clsString(), false)),
+              "Nxxxxx");
+}
+
+// An update of an account's own table stops at the room the other accounts' tables left of the server's own bytes,
+// though its account had more: the bound it passed is the one named, and every row stays as it was.
+TEST_F(RemoteSoak, AnUpdateOfAnOwnTableStopsAtTheRoomTheOtherAccountsLeft)
+{
+    const auto own = [](const char* table) {
+        return ferrolo::clsTableInfo(nullptr, clsString(table), clsString("idX,Testo"), clsString("LT"),
+                                     clsString("idX"), clsString(), clsString(), false, nullptr, 0, 0, 0, false,
+                                     clsString(), false, clsString(), clsString(), clsString(), clsString());
+    };
+    StartWithUsers();
+    constexpr std::int64_t grows = 1000;
+    const auto user = [&](clsRemote& remote) {
+        return server->UsersOf("127.0.0.1:" + std::to_string(remote.Tcp.BoundPort())).front();
+    };
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(anna.Client.CreateTable(own("Mia")));
+    for (int key = 1; key <= 12; ++key)
+        ASSERT_EQ(anna.Client.SqlExecute(clsString("insert into Mia (idX, Testo) values (") + key + ", 'Neri')"), 1);
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_TRUE(bruno.Client.CreateTable(own("Sua")));
+    ASSERT_EQ(bruno.Client.SqlExecute(clsString("insert into Sua (idX, Testo) values (1, '") +
+                                      clsString(std::string(8 * grows, 'b').c_str()) + "')"),
+              1);
+    const std::int64_t annas = server->OwnBytesHeld(user(anna));
+    // Anna may grow her rows by ten of their growths, the server all the accounts' by three and a half.
+    server->UserBounds.OwnBytes = annas + 10 * grows;
+    server->ServerBounds.OwnBytes = annas + server->OwnBytesHeld(user(bruno)) + 7 * grows / 2;
+    EXPECT_EQ(Raised([&] {
+                  anna.Client.SqlExecute(clsString("update Mia set Testo = '") +
+                                         clsString(std::string(grows + 4, 'x').c_str()) + "'");
+              }),
+              "5");
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia where Testo = 'Neri'")), 12);
+    EXPECT_EQ(server->OwnBytesHeld(user(anna)), annas) << "the refused update holds nothing";
+    const std::string text = LogText();
+    EXPECT_NE(text.find("over limit\tMaxOwnBytes\tanna\t"), std::string::npos);
+    EXPECT_EQ(text.find("over limit\tMaxUserOwnBytes\tanna\t"), std::string::npos) << "the account's own bytes named";
+}
+
+// The rows of every account's tables count against the server's own rows: at them a row is taken, one past them
+// refused, whoever's table holds the others.
+TEST_F(RemoteSoak, TheAccountsTablesShareTheServersOwnRows)
+{
+    const auto own = [](const char* table) {
+        return ferrolo::clsTableInfo(nullptr, clsString(table), clsString("idX,Testo"), clsString("LT"),
+                                     clsString("idX"), clsString(), clsString(), false, nullptr, 0, 0, 0, false,
+                                     clsString(), false, clsString(), clsString(), clsString(), clsString());
+    };
+    StartWithUsers();
+    const auto insert = [](clsRemote& remote, const char* table, int key) {
+        return Raised([&] {
+            remote.Client.SqlExecute(clsString("insert into ") + table + " (idX, Testo) values (" + key + ", 'a')");
+        });
+    };
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(anna.Client.CreateTable(own("Mia")));
+    ASSERT_EQ(insert(anna, "Mia", 1), "");
+    ASSERT_EQ(insert(anna, "Mia", 2), "");
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_TRUE(bruno.Client.CreateTable(own("Sua")));
+    server->ServerBounds.OwnRows = 3;
+    EXPECT_EQ(insert(bruno, "Sua", 1), "") << "at the server's own rows";
+    EXPECT_EQ(insert(bruno, "Sua", 2), "5") << "one past them, two of them anna's";
+    EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from Sua")), 1);
+    EXPECT_NE(LogText().find("over limit\tMaxOwnRows\tbruno\t"), std::string::npos);
+}
+
+// Without users each connection has bounds of its own, whatever name it logs in with.
+TEST_F(RemoteSoak, WithoutUsersConnectionsOfOneNameHaveBoundsOfTheirOwn)
+{
+    StartServer();
+    server->UserBounds.AddedRows = 1;
+    clsRemote first;
+    clsRemote second;
+    ASSERT_TRUE(Link(first, "anna", "qualsiasi"));
+    ASSERT_TRUE(Link(second, "anna", "qualsiasi"));
+    const auto insert = [](clsRemote& remote, int key) {
+        return Raised([&] {
+            remote.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key + ", 'P')");
+        });
+    };
+    EXPECT_EQ(insert(first, 4), "");
+    EXPECT_EQ(insert(second, 5), "") << "the second connection's own row";
+    EXPECT_EQ(insert(second, 6), "5") << "one past its bound";
 }
 
 // What an account added to the archive's tables and the files its exports keep on disk, numbered copies included,
