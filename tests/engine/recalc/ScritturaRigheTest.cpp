@@ -118,15 +118,15 @@ TEST_P(ScritturaRigheTest, AListPastOneBatchRunsEveryStatementOnce)
 {
     Base();
     vornbase::clsCStrings istruzioni;
-    // About 90 characters each: past 65,536 characters in all.
-    constexpr int kNumero = 1000;
+    // A row of about 25 characters each: past 65,536 characters in all.
+    constexpr int kNumero = 4000;
     for (int i = 0; i < kNumero; ++i) {
         istruzioni.AddCopies(vornbase::clsString(("insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,"
                                                   "idGruppo,idPersona,Saldo,X,ProAff) values(1,3,1,20,10,101," +
                                                   std::to_string(i) + "," + std::to_string(i) + ",0)")
                                                      .c_str()),
                              1);
-        if (i % 250 == 249)
+        if (i % 1000 == 999)
             istruzioni.AddCopies(vornbase::clsString(("update SaldiTabelle set ProAff=1 where X=" + std::to_string(i))
                                                          .c_str()),
                                  1);
