@@ -278,13 +278,16 @@ bool EsitiDelibere(int idAssemblea)
     }
     for (const Delibera& d : delibere) {
         const ConteggioVoti& c = d.Voti;
-        if (OltreIlMassimo(c.MillesimiVotanti) || OltreIlMassimo(c.MillesimiFavorevoli)) {
+        // The total past what the columns keep is the one told: the voting, else the favourable.
+        const bool votanti = OltreIlMassimo(c.MillesimiVotanti);
+        if (votanti || OltreIlMassimo(c.MillesimiFavorevoli)) {
             condavero::MostraMessaggio(
                 clsString::FromStdString(
                     "La delibera n. " +
                     std::to_string(SelectInt("select Ordine from DelibereAssemblea where idDeliberaAssemblea=" +
                                              Id(d.Id))) +
-                    ": " + TestoMillesimi(c.MillesimiVotanti) + " millesimi votanti, oltre il massimo di " +
+                    ": " + TestoMillesimi(votanti ? c.MillesimiVotanti : c.MillesimiFavorevoli) +
+                    (votanti ? " millesimi votanti" : " millesimi favorevoli") + ", oltre il massimo di " +
                     kTestoMillesimiMassimi + ". L'esito delle delibere non \xE8 stato aggiornato."),
                 true, false);
             return false;

@@ -210,6 +210,21 @@ TEST_P(RicalcoloGestioneTest, TheMainRoadCountsEveryStepAndASecondRunChangesNoth
     ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
     EXPECT_EQ(Righe(rate), prima);
     EXPECT_EQ(Int("select count(*) from Movimenti"), movimenti);
+
+    // A run without its heading, the user's own, starts the log afresh and tells its end to the user.
+    Gestione.LogRicalcolo(recalc::kLivelloErrore, vornbase::clsString("riga di prima"));
+    clsOpzioniRicalcolo senzaIntestazione = Opzioni(1);
+    senzaIntestazione.bIntestazione = false;
+    std::string detto;
+    support::Answer(
+        [&detto](vcl::TModalCall& call) {
+            detto = call.Text.toStdString();
+            return vcl::IDOK;
+        },
+        "fine");
+    ASSERT_EQ(RicalcolaGestione(Gestione, senzaIntestazione), 1) << Utf8Log();
+    EXPECT_EQ(Utf8Log(), "");
+    EXPECT_EQ(detto, "Ricalcolo della Gestione completato correttamente.");
 }
 
 // An actual entry's withholding total stored behind its rows (a row another writer added) is made right by the run,

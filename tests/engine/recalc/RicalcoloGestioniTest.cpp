@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -97,13 +98,21 @@ TEST_P(RicalcoloGestioniTest, EachAccountOfTheBatchIsRebuiltByItsState)
     const std::string fine = ascolto.Righe.back();
     EXPECT_EQ(fine.rfind("ricalcolo di 4 gestioni completato in ", 0), 0u) << fine;
     EXPECT_EQ(fine.substr(fine.size() - 8), " secondi");
-    // Each of the 27 steps of each rebuilt account traces its time.
-    int passi = 0;
-    for (const std::string& riga : ascolto.Righe)
-        if (riga.rfind("passo ", 0) == 0 && riga.find("/27: ") != std::string::npos &&
-            riga.substr(riga.size() - 2) == " s")
-            ++passi;
-    EXPECT_EQ(passi, 2 * 27);
+    // Each of the 27 steps of each rebuilt account traces its time, in their order, in seconds to the thousandth.
+    const std::regex tempo("passo ([0-9]+)/27: [0-9]+,[0-9]{3} s");
+    std::vector<int> passi;
+    for (const std::string& riga : ascolto.Righe) {
+        std::smatch numero;
+        if (riga.rfind("passo ", 0) == 0) {
+            EXPECT_TRUE(std::regex_match(riga, numero, tempo)) << riga;
+            passi.push_back(numero.size() == 2 ? std::stoi(numero[1].str()) : 0);
+        }
+    }
+    std::vector<int> attesi;
+    for (int volta = 0; volta < 2; ++volta)
+        for (int passo = 1; passo <= 27; ++passo)
+            attesi.push_back(passo);
+    EXPECT_EQ(passi, attesi);
     // The account current before the batch is current again.
     EXPECT_EQ(Gestione.idGestione, 4);
 
@@ -286,6 +295,9 @@ TEST_P(RicalcoloGestioniTest, ABatchOfThePersonalBalancesAloneRunsNoYearEndStep)
     Exec("insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idCausale,Importo,Data,IgnoraMovCC,"
          "Progressivo) values(1,61,2,2,60,5,'2023-03-01',null,9)");
     Exec("insert into SaldiTabelle(Tipo,idGestione,Saldo) values(0,null,1)");
+    // The budget's totals give the personal balances; the final ones are not asked.
+    Exec("insert into Totali(Tipo,idGestione,idUnita,idPersona,TotalePro,TotaleAff,TotaleUsu) values(0,3,1,101,100,0,0)");
+    Exec("insert into Totali(Tipo,idGestione,idUnita,idPersona,TotalePro,TotaleAff,TotaleUsu) values(1,3,1,101,50,0,0)");
     for (const std::vector<int>& gestioni : {std::vector<int>{3}, std::vector<int>{3, 4}}) {
         SCOPED_TRACE(gestioni.size());
         Gestione.RigheLog.Clear();
@@ -297,6 +309,9 @@ TEST_P(RicalcoloGestioniTest, ABatchOfThePersonalBalancesAloneRunsNoYearEndStep)
         EXPECT_EQ(Int("select count(*) from MovCC where IgnoraMovCC is null"), 1);
         EXPECT_EQ(Int("select Progressivo from MovCC"), 9);
         EXPECT_EQ(Int("select count(*) from SaldiTabelle where idGestione is null"), 1);
+        if (gestioni.size() == 1)
+            EXPECT_EQ(RigheMostrate("select Tipo,idProprietario,X,SaldoPro from SubentriSaldi where idGestione=3"),
+                      std::vector<std::string>{"0 | 101 | 100 | 100,00"});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/platform/db/TDataSet.h"
 #include "engine/platform/db/TField.h"
 #include "engine/routines/Passo.h"
+#include "engine/VornBase/clsCStrings.h"
 
 #include <functional>
 #include <memory>
@@ -93,6 +94,48 @@ TEST_P(ScritturaRigheTest, RowsWrittenAndUpdatedByKeyReadBackExactly)
         EXPECT_EQ(Importo("select sum(X) from SaldiTabelle"), x) << numero;
         EXPECT_EQ(Int("select count(*) from SaldiTabelle where idLavoro is null"), (numero + 2) / 3) << numero;
     }
+}
+
+// Rows past what one statement sends go whole in the next, each with its values.
+TEST_P(ScritturaRigheTest, RowsPastOneStatementReadBackExactly)
+{
+    Base();
+    constexpr int kNumero = 20001;
+    RigheDaScrivere righe({Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero,
+                           Tipo::Intero, Tipo::Importo, Tipo::Importo, Tipo::Intero});
+    for (int i = 0; i < kNumero; ++i)
+        righe.Aggiungi({1, 3, IdValore(0), 1, 20, 10, 101, db::Currency::FromScaled(-100LL * i), db::Currency::FromScaled(i),
+                        0});
+    InserisciRighe("SaldiTabelle", "Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,ProAff", righe);
+    EXPECT_EQ(Int("select count(*) from SaldiTabelle"), kNumero);
+    EXPECT_EQ(Int("select count(distinct X) from SaldiTabelle"), kNumero);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where X=" + Valuta(1)), -100);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where X=" + Valuta(20000)), -2000000);
+}
+
+// Statements past what one batch sends go in the next, each insert whole: every row lands once, with its value.
+TEST_P(ScritturaRigheTest, AListPastOneBatchRunsEveryStatementOnce)
+{
+    Base();
+    vornbase::clsCStrings istruzioni;
+    // A row of about 25 characters each: past 65,536 characters in all.
+    constexpr int kNumero = 4000;
+    for (int i = 0; i < kNumero; ++i) {
+        istruzioni.AddCopies(vornbase::clsString(("insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,"
+                                                  "idGruppo,idPersona,Saldo,X,ProAff) values(1,3,1,20,10,101," +
+                                                  std::to_string(i) + "," + std::to_string(i) + ",0)")
+                                                     .c_str()),
+                             1);
+        if (i % 1000 == 999)
+            istruzioni.AddCopies(vornbase::clsString(("update SaldiTabelle set ProAff=1 where X=" + std::to_string(i))
+                                                         .c_str()),
+                                 1);
+    }
+    EseguiLista(istruzioni);
+    EXPECT_EQ(Int("select count(*) from SaldiTabelle"), kNumero);
+    EXPECT_EQ(Int("select count(distinct X) from SaldiTabelle"), kNumero);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle"), 10000LL * kNumero * (kNumero - 1) / 2);
+    EXPECT_EQ(Int("select count(*) from SaldiTabelle where ProAff=1"), 4);
 }
 
 // A write the database refuses undoes the step and leaves the step's error and the database's in the log.

@@ -182,7 +182,14 @@ TEST_P(AssembleeTest, VotesWeighTheUnitsTheirVoterOwnsNow)
               "insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione,idTabella) "
               "values(101,1,'2024-06-10',1,20)",
               "insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Ordine) "
-              "values(130,101,20,1,1)"});
+              "values(130,101,20,1,1)",
+              // Another table's readings weigh none of these votes.
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,bTabellaPro) values(22,2,'Scale','M',0)",
+              "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,22,60,1,40)",
+              "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,22,62,1,60)",
+              // A resolution nobody voted on, its totals stale.
+              "insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Ordine,"
+              "PersoneVotanti,MillesimiVotanti) values(131,101,20,1,2,4,5)"});
     Partecipante(110, 50, 1);
     Partecipante(111, 51, 1);
     Partecipante(112, 53, 1);
@@ -211,12 +218,15 @@ TEST_P(AssembleeTest, VotesWeighTheUnitsTheirVoterOwnsNow)
     EXPECT_EQ(Text("select MillesimiVoto from VotoDelibera where idPersonaAssemblea=140"), "<null>");
     ASSERT_TRUE(AggiornaMillesimiVoti(0, 0));
     EXPECT_EQ(Peso(130, 140), 3505000);
+    EXPECT_EQ(RigheMostrate("select PersoneVotanti,MillesimiVotanti from DelibereAssemblea where "
+                            "idDeliberaAssemblea=131"),
+              std::vector<std::string>{"0 | 0,0000"});
 
     // One participant brought up to date; the totals count every vote of the resolutions he votes on.
-    Exec("update Letture set Lettura=310 where idUnita=62");
+    Exec("update Letture set Lettura=310.0005 where idUnita=62");
     ASSERT_TRUE(AggiornaMillesimiVoti(100, 111));
-    EXPECT_EQ(Peso(120, 111), 3100000);
-    EXPECT_EQ(Decimi("select MillesimiVotanti from DelibereAssemblea where idDeliberaAssemblea=121"), 6605000);
+    EXPECT_EQ(Peso(120, 111), 3100005);
+    EXPECT_EQ(Decimi("select MillesimiVotanti from DelibereAssemblea where idDeliberaAssemblea=121"), 6605005);
 
     // The upgrade step that brought the weights gives each resolution without a table its meeting's, and weighs
     // every vote of the archive.
@@ -283,15 +293,50 @@ TEST_P(AssembleeTest, SummedThousandthsAreKeptUpToTheLargestTheColumnsHoldAndRef
         prima = caso.Rossi;
     }
 
-    // Votes stored past what a resolution's total holds leave the outcome as it was, said with the resolution.
-    Exec("update VotoDelibera set Voto='F',MillesimiVoto=60000000 where idDeliberaAssemblea=120");
-    std::vector<std::string> messaggi;
-    contesto::test::RispondiMessaggio(messaggi);
-    EXPECT_FALSE(VerificaApprovazioneDelibere(100));
-    EXPECT_EQ(messaggi, std::vector<std::string>{"La delibera n. 1: 120.000.000,0000 millesimi votanti, oltre il "
-                                                 "massimo di 99.999.999,9999. L'esito delle delibere non \xC3\xA8 "
-                                                 "stato aggiornato."});
-    EXPECT_EQ(Int("select coalesce(PersoneFavorevoli,0) from DelibereAssemblea where idDeliberaAssemblea=120"), 0);
+    // Rossi in favour, Verdi against: the voting and the favourable thousandths are each counted up to the largest
+    // a resolution's total holds either side of zero; one past leaves the outcome as it was, said with the
+    // resolution and the total past it.
+    const std::string esito = ", oltre il massimo di 99.999.999,9999. L'esito delle delibere non \xC3\xA8 stato "
+                              "aggiornato.";
+    const struct {
+        const char* Rossi;
+        const char* Verdi;
+        std::string Messaggio;  // empty: counted, the outcome's row as shown
+        std::string Riga;
+    } esiti[] = {
+        {"50000000", "49999999.9999", "", "1 | 2 | 50.000.000,0000 | 99.999.999,9999"},
+        {"50000000", "50000000", "La delibera n. 1: 100.000.000,0000 millesimi votanti" + esito, ""},
+        {"-50000000", "-49999999.9999", "", "1 | 2 | -50.000.000,0000 | -99.999.999,9999"},
+        {"-50000000", "-50000000", "La delibera n. 1: -100.000.000,0000 millesimi votanti" + esito, ""},
+        {"99999999.9999", "-0.0001", "", "1 | 2 | 99.999.999,9999 | 99.999.999,9998"},
+        {"100000000", "-0.0001", "La delibera n. 1: 100.000.000,0000 millesimi favorevoli" + esito, ""},
+        {"-99999999.9999", "0.0001", "", "1 | 2 | -99.999.999,9999 | -99.999.999,9998"},
+        {"-100000000", "0.0001", "La delibera n. 1: -100.000.000,0000 millesimi favorevoli" + esito, ""},
+    };
+    Exec("update VotoDelibera set Voto='F' where idDeliberaAssemblea=120 and idPersonaAssemblea=110");
+    Exec("update VotoDelibera set Voto='C' where idDeliberaAssemblea=120 and idPersonaAssemblea=111");
+    const std::string totali = "select PersoneFavorevoli,PersoneVotanti,MillesimiFavorevoli,MillesimiVotanti from "
+                               "DelibereAssemblea where idDeliberaAssemblea=120";
+    std::vector<std::string> mostrata = RigheMostrate(totali);
+    for (const auto& caso : esiti) {
+        SCOPED_TRACE(std::string(caso.Rossi) + " " + caso.Verdi);
+        Exec(std::string("update VotoDelibera set MillesimiVoto=") + caso.Rossi +
+             " where idDeliberaAssemblea=120 and idPersonaAssemblea=110");
+        Exec(std::string("update VotoDelibera set MillesimiVoto=") + caso.Verdi +
+             " where idDeliberaAssemblea=120 and idPersonaAssemblea=111");
+        std::vector<std::string> messaggi;
+        if (!caso.Messaggio.empty())
+            contesto::test::RispondiMessaggio(messaggi);
+        EXPECT_EQ(VerificaApprovazioneDelibere(100), caso.Messaggio.empty());
+        EXPECT_EQ(messaggi, caso.Messaggio.empty() ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{caso.Messaggio});
+        if (!caso.Messaggio.empty()) {
+            EXPECT_EQ(RigheMostrate(totali), mostrata) << "the outcome stays as it was";
+            continue;
+        }
+        mostrata = RigheMostrate(totali);
+        EXPECT_EQ(mostrata, std::vector<std::string>{caso.Riga});
+    }
 }
 
 // A participant's thousandths, taken when he is chosen or when the participants are rebuilt, are kept up to the
@@ -527,6 +572,50 @@ TEST_P(AssembleeTest, AMeetingWithoutAStatedCallCountsItsVotesAsAFirstCall)
     }
 }
 
+// A second call takes each of its own four terms, not the first call's: a kind asking nine tenths at the first call
+// and, at or past, one third of the thousandths and one half of the heads at the second. Four voting, each fraction
+// at its edge (as much passes) and one ten-thousandth or one head below it (refused).
+TEST_P(AssembleeTest, ASecondCallTakesItsOwnFractionsAtTheirEdges)
+{
+    Archivio({"insert into TipoDelibere(idTipoDelibere,Descrizione,MilleVal,MilleDiv,PersVal,PersDiv,MilleVal2,"
+              "MilleDiv2,PersVal2,PersDiv2,Confronto) values(14,'Nove decimi, poi un terzo e meta',9,10,9,10,1,3,1,2,1)",
+              "update Assemblee set Convocazione=2 where idAssemblea=100"});
+    Exec("delete from DelibereAssemblea");
+    for (int p = 0; p < 4; ++p)
+        Partecipante(110 + p, 50 + p, 1);
+    const struct {
+        int Delibera;
+        const char* Voti;
+        std::array<const char*, 4> Pesi;
+        bool Approvata;
+    } casi[] = {
+        {400, "FFCC", {"100", "100", "200", "200"}, true},            // 1/2 of the heads, 1/3 of the thousandths
+        {401, "FFCC", {"100", "99.9999", "200", "200.0001"}, false},  // one ten-thousandth below a third
+        {402, "FCCC", {"400", "100", "50", "50"}, false},             // one head below the half
+        {404, "FFFF", {"100", "100", "100", "100"}, true},
+    };
+    for (const auto& caso : casi) {
+        Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Approvata) "
+             "values(" + std::to_string(caso.Delibera) + ",100,20,14," + (caso.Approvata ? "0" : "1") + ")");
+        for (int p = 0; p < 4; ++p)
+            Exec("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea,MillesimiVoto) "
+                 "values(" + std::to_string(caso.Delibera) + "," + std::to_string(110 + p) + ",'" + caso.Voti[p] +
+                 "',100," + caso.Pesi[static_cast<std::size_t>(p)] + ")");
+    }
+    ASSERT_TRUE(VerificaApprovazioneDelibere(100));
+    for (const auto& caso : casi)
+        EXPECT_EQ(SelectBool("select Approvata from DelibereAssemblea where idDeliberaAssemblea=" +
+                             std::to_string(caso.Delibera)),
+                  caso.Approvata)
+            << caso.Delibera;
+    // At the first call the same votes ask nine tenths: only the unanimous one passes.
+    Exec("update Assemblee set Convocazione=1 where idAssemblea=100");
+    ASSERT_TRUE(VerificaApprovazioneDelibere(100));
+    EXPECT_EQ(regole::LeggiIds("select idDeliberaAssemblea from DelibereAssemblea where Approvata=" +
+                               sqlEngine->SqlTrue()),
+              std::vector<int>{404});
+}
+
 // A second call of five, three voting: two in favour with 550,75 of the 693,92 voting thousandths, one against, one
 // abstaining, one absent. The ordinary type of a new archive asks one half at the second call: approved, and a new
 // resolution of an ordinary meeting proposes that type, of a meeting with its own type that one.
@@ -643,7 +732,9 @@ TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
     EXPECT_EQ(Int("select count(*) from PersoneAssemblea"), 2);
     EXPECT_EQ(Peso(120, 110), 3505000);
 
-    // Yes, leaving out the owners of nothing: Zeri stays out; Rossi keeps his row, now with his thousandths.
+    // Yes, leaving out the owners of nothing: Zeri stays out; Rossi keeps his row, now with his thousandths. The
+    // unit Neri sold, still his on its card, goes to its owner of today.
+    Exec("update Unita set idProprietarioUni=53 where idUnita=63");
     RispondiDomanda(vcl::IDYES);
     RispondiDomanda(vcl::IDYES);
     RispondiMessaggio(Messaggi);
@@ -674,6 +765,21 @@ TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
     AggiornaPartecipantiAssemblea(100);
     EXPECT_EQ(Decimi("select Millesimi from PersoneAssemblea where idPersona=58"), -50000);
     EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=100"), 4);
+
+    // A table of no readings has no owner to call: the participants and their votes stay as they were.
+    Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,bTabellaPro) values(21,2,'Vuota','M',0)");
+    Exec("update Assemblee set idTabella=21 where idAssemblea=100");
+    const std::vector<std::string> prima = RigheMostrate(partecipanti);
+    const long long voti = Voti();
+    RispondiDomanda(vcl::IDYES);
+    RispondiDomanda(vcl::IDNO);
+    RispondiMessaggio(Messaggi);
+    AggiornaPartecipantiAssemblea(100);
+    EXPECT_EQ(Messaggi.back(), "Fatto!");
+    EXPECT_EQ(RigheMostrate(partecipanti), prima);
+    EXPECT_EQ(Voti(), voti);
+    Exec("update Assemblee set idTabella=20 where idAssemblea=100");
+    Exec("delete from Tabelle where idTabella=21");
 
     // A group without units: the error, and nothing changed.
     Messaggi.clear();
@@ -827,11 +933,21 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     db::TDataSet* voti = damCondominio->FindComponent<db::TADOTable>("tblVotiDelibera");
     for (db::TDataSet* ds : {assemblee, persone, delibere, voti})
         ds->Open();
+    // A new meeting is ordinary, of the first call, on the year's owners' table.
+    assemblee->Append();
+    EXPECT_EQ(GetFieldAsInt(assemblee, "Tipo"), 0);
+    EXPECT_EQ(GetFieldAsInt(assemblee, "Convocazione"), 1);
+    EXPECT_EQ(GetFieldAsInt(assemblee, "IdTabella"), 20);
+    assemblee->Cancel();
     ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
 
-    // A resolution takes the meeting's table, and its post gives every participant his votes.
+    // A resolution takes the meeting's table, not approved, its vote and outcome printed, and its post gives every
+    // participant his votes.
     delibere->Append();
     EXPECT_EQ(GetFieldAsInt(delibere, "idTabella"), 20);
+    EXPECT_FALSE(GetFieldAsBool(delibere, "Approvata"));
+    EXPECT_TRUE(GetFieldAsBool(delibere, "bStampaVotazione"));
+    EXPECT_TRUE(GetFieldAsBool(delibere, "bStampaEsitoVotazione"));
     SetFieldAsString(delibere, "TitoloDelibera", "Facciata");
     SetFieldAsInt(delibere, "idTipoDelibera", 1);
     delibere->Post();
@@ -844,18 +960,37 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     const int primo = GetFieldAsInt(voti, "idPersonaAssemblea");
     EXPECT_EQ(Utf8(GetFieldAsString(voti, "calPersona")), primo == 110 ? "Rossi Mario" : "Verdi Anna");
 
-    // Typed codes are stored as codes; a posted vote counts the outcome again.
-    for (const auto& [digitato, salvato] : {std::pair{"f", "F"}, std::pair{"x", "A"}, std::pair{"-", "-"}}) {
+    // Typed codes are stored as codes and shown by name; a posted vote counts the outcome again.
+    const struct {
+        const char* Digitato;
+        const char* Salvato;
+        const char* Mostrato;
+        const char* Esito;  // the favourable and the voting heads
+    } codici[] = {{"f", "F", "Favorevole", "1 | 1"}, {"c", "C", "Contrario", "0 | 1"}, {"a", "A", "Astenuto", "0 | 0"},
+                  {"x", "A", "Astenuto", "0 | 0"},    {"?", "?", "???", "0 | 0"},        {"-", "-", "assente", "0 | 0"}};
+    for (const auto& codice : codici) {
+        SCOPED_TRACE(codice.Digitato);
+        ASSERT_TRUE(LocateId(voti, "idPersonaAssemblea", primo));
         voti->Edit();
-        SetFieldAsString(voti, "Voto", digitato);
+        SetFieldAsString(voti, "Voto", codice.Digitato);
         voti->Post();
-        EXPECT_EQ(Voto(delibera, primo), salvato);
-        EXPECT_EQ(Int("select PersoneFavorevoli from DelibereAssemblea where idDeliberaAssemblea=" +
-                      std::to_string(delibera)),
-                  std::string(salvato) == "F" ? 1 : 0);
+        EXPECT_EQ(Voto(delibera, primo), codice.Salvato);
+        ASSERT_TRUE(LocateId(voti, "idPersonaAssemblea", primo));
+        EXPECT_EQ(Utf8(GetFieldAsString(voti, "calVoto")), codice.Mostrato);
+        EXPECT_EQ(RigheMostrate("select PersoneFavorevoli,PersoneVotanti from DelibereAssemblea where "
+                                "idDeliberaAssemblea=" + std::to_string(delibera)),
+                  std::vector<std::string>{codice.Esito});
     }
 
-    // A participant marked absent loses his votes after the question, and only his.
+    // A participant marked absent keeps his votes when the user says no to the question; yes loses them, and only
+    // his.
+    ASSERT_TRUE(LocateId(persone, "idPersonaAssemblea", 110));
+    support::AnswerWith(vcl::IDNO, "presente");
+    persone->Edit();
+    SetFieldAsInt(persone, "Presente", 0);
+    persone->Post();
+    EXPECT_EQ(Voti("idPersonaAssemblea=110"), 3);
+    EXPECT_EQ(Int("select Presente from PersoneAssemblea where idPersonaAssemblea=110"), 0);
     ASSERT_TRUE(LocateId(persone, "idPersonaAssemblea", 110));
     QString domanda;
     support::Answer(

@@ -35,12 +35,13 @@ protected:
         Subentro(2, 2, "2020-01-01", "null", 101);
         Subentro(3, 3, "2020-01-01", "null", 102);
         Subentro(4, 4, "2020-01-01", "null", 104);
-        Sql({"insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,Path) values(1,1,'Scala A',1,'.001')",
-             "insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,Path) values(2,1,'Scala B',2,'.002')",
-             "insert into GruppiUnita(idGruppoUnita,idUnita,idGruppo) values(1,1,1)",
-             "insert into GruppiUnita(idGruppoUnita,idUnita,idGruppo) values(2,2,2)",
-             "insert into GruppiUnita(idGruppoUnita,idUnita,idGruppo) values(3,3,2)",
-             "insert into GruppiUnita(idGruppoUnita,idUnita,idGruppo) values(4,4,1)",
+        // The groups' ids run against their order.
+        Sql({"insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,Path) values(2,1,'Scala A',1,'.001')",
+             "insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,Path) values(1,1,'Scala B',2,'.002')",
+             "insert into GruppiUnita(idGruppoUnita,idUnita,idGruppo) values(1,1,2)",
+             "insert into GruppiUnita(idGruppoUnita,idUnita,idGruppo) values(2,2,1)",
+             "insert into GruppiUnita(idGruppoUnita,idUnita,idGruppo) values(3,3,1)",
+             "insert into GruppiUnita(idGruppoUnita,idUnita,idGruppo) values(4,4,2)",
              "insert into Assemblee(idAssemblea,idCondominio,Data,Luogo) values(1,1,'2026-05-10','Sala')",
              "insert into Assemblee(idAssemblea,idCondominio,Data,Luogo) values(2,1,'2025-05-10','Sala')"});
         for (int persona = 101; persona <= 104; ++persona)
@@ -87,6 +88,8 @@ TEST_P(ConsegnaTest, EveryPersonOnceNumberedByGroupTheTenantFirst)
 TEST_P(ConsegnaTest, ResidentsAndNonResidentsAsTheChoicesSay)
 {
     Assemblea();
+    // Gialli's standing is not known: neither resident nor not.
+    Sql({"update Persone set Residente=null where idPersona=104"});
     const std::pair<int, std::vector<std::string>> casi[] = {
         {1, {"1|/|Bianchi Luca", "2|Scala A/12|Rossi Mario"}},
         {2, {"1|Scala B/14|Verdi Anna"}},
