@@ -18,7 +18,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -116,6 +118,15 @@ protected:
         Exec("insert into PersoneAssemblea(idPersonaAssemblea,idAssemblea,idPersona,Presente,Millesimi) values(" +
              std::to_string(id) + "," + std::to_string(assemblea) + "," + std::to_string(persona) + "," +
              std::to_string(presente) + ",0)");
+    }
+
+    // One vote a participant from 110 on: the n-th code of `voti` weighing the n-th of `pesi` thousandths.
+    void Vota(int delibera, std::string_view voti, std::span<const char* const> pesi)
+    {
+        for (std::size_t p = 0; p < voti.size(); ++p)
+            Exec("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea,MillesimiVoto) "
+                 "values(" + std::to_string(delibera) + "," + std::to_string(110 + p) + ",'" + voti[p] + "',100," +
+                 pesi[p] + ")");
     }
 
     std::string Voto(int delibera, int partecipante)
@@ -380,8 +391,9 @@ TEST_P(AssembleeTest, AParticipantsThousandthsPastTheLargestTheColumnsHoldAreRef
         }
         EXPECT_EQ(rifiuto,
                   caso.Testo.empty() ? "" : "Rossi Mario ha " + caso.Testo + oltre + " nella tabella dell'Assemblea.");
-        if (caso.Testo.empty())
+        if (caso.Testo.empty()) {
             EXPECT_EQ(GetFieldAsCurrency(persone, "Millesimi").Val, caso.Millesimi);
+        }
         persone->Cancel();
 
         const long long partecipanti = Int("select count(*) from PersoneAssemblea");
@@ -472,10 +484,7 @@ TEST_P(AssembleeTest, TheOutcomeComparesTheVotesWithTheQuorumsExactly)
         Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Approvata) "
              "values(" + std::to_string(delibera) + ",100," + caso.Tabella + "," + std::to_string(caso.Tipo) + "," +
              (caso.Approvata ? "0" : "1") + ")");
-        for (int p = 0; p < 3; ++p)
-            Exec("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea,MillesimiVoto) "
-                 "values(" + std::to_string(delibera) + "," + std::to_string(110 + p) + ",'" + caso.Voti[p] +
-                 "',100," + caso.Pesi[static_cast<std::size_t>(p)] + ")");
+        Vota(delibera, caso.Voti, caso.Pesi);
         ++delibera;
     }
     ASSERT_TRUE(VerificaApprovazioneDelibere(100));
@@ -522,10 +531,7 @@ TEST_P(AssembleeTest, AFractionPastThirtyTwoBitsIsRefusedOrComparedExactly)
     for (const auto& caso : casi) {
         Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Approvata) "
              "values(" + std::to_string(caso.Delibera) + ",100,20,12," + (caso.Approvata ? "0" : "1") + ")");
-        for (int p = 0; p < 3; ++p)
-            Exec("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea,MillesimiVoto) "
-                 "values(" + std::to_string(caso.Delibera) + "," + std::to_string(110 + p) + ",'" + caso.Voti[p] +
-                 "',100," + caso.Pesi[static_cast<std::size_t>(p)] + ")");
+        Vota(caso.Delibera, caso.Voti, caso.Pesi);
     }
     ASSERT_TRUE(VerificaApprovazioneDelibere(100));
     for (const auto& caso : casi)
@@ -548,10 +554,7 @@ TEST_P(AssembleeTest, AMeetingWithoutAStatedCallCountsItsVotesAsAFirstCall)
     for (const auto& [delibera, voti] : {std::pair{310, "FFC"}, std::pair{311, "FFF"}}) {
         Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera) values(" +
              std::to_string(delibera) + ",100,20,7)");
-        for (int p = 0; p < 3; ++p)
-            Exec("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea,MillesimiVoto) "
-                 "values(" + std::to_string(delibera) + "," + std::to_string(110 + p) + ",'" + voti[p] +
-                 "',100,200)");
+        Vota(delibera, voti, std::array{"200", "200", "200"});
     }
     // A call past the second has no quorum of its kind: nothing passes, the votes are still counted.
     const struct {
@@ -597,10 +600,7 @@ TEST_P(AssembleeTest, ASecondCallTakesItsOwnFractionsAtTheirEdges)
     for (const auto& caso : casi) {
         Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Approvata) "
              "values(" + std::to_string(caso.Delibera) + ",100,20,14," + (caso.Approvata ? "0" : "1") + ")");
-        for (int p = 0; p < 4; ++p)
-            Exec("insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea,MillesimiVoto) "
-                 "values(" + std::to_string(caso.Delibera) + "," + std::to_string(110 + p) + ",'" + caso.Voti[p] +
-                 "',100," + caso.Pesi[static_cast<std::size_t>(p)] + ")");
+        Vota(caso.Delibera, caso.Voti, caso.Pesi);
     }
     ASSERT_TRUE(VerificaApprovazioneDelibere(100));
     for (const auto& caso : casi)

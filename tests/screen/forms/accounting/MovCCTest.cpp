@@ -106,6 +106,21 @@ protected:
         return condavero::ToQt(
             condavero::ImportoConValuta(db::Currency::FromScaled(centesimi * 100), true, "\x80"));
     }
+    // The next picker answered with the row `id` (cancelled when 0 or not listed), its caption noted in `titoli`.
+    static void Scegli(int id, const QString& richiesta, std::vector<std::string>* titoli = nullptr)
+    {
+        support::Answer(
+            [id, titoli](vcl::TModalCall& call) {
+                if (titoli != nullptr)
+                    titoli->push_back(call.Caption.toStdString());
+                auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+                if (scelta == nullptr || id == 0 || !scelta->Preseleziona(id))
+                    return static_cast<int>(vcl::mrCancel);
+                support::Click(scelta->cmdTlbConferma);
+                return scelta->ModalResult();
+            },
+            richiesta);
+    }
     long long Centesimi(const std::string& sql) { return std::llround(std::stod(Text(sql)) * 100); }
     std::set<int> Visibili()
     {
@@ -286,21 +301,10 @@ TEST_P(MovCCFormTest, TheCauseFilterAndADoubleClickOnAnAnomalyFindTheirRegistrat
     const int pagamento = Registrazione(banca, uscita, "03-01", "20");
     const int vuota = Registrazione(cassa, entrata, "04-01", "0");
     TfrmMovCC* form = Apri(banca);
-    const auto scegli = [](int causale) {
-        support::Answer(
-            [causale](vcl::TModalCall& call) {
-                auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
-                if (scelta == nullptr || causale == 0 || !scelta->Preseleziona(causale))
-                    return static_cast<int>(vcl::mrCancel);
-                support::Click(scelta->cmdTlbConferma);
-                return scelta->ModalResult();
-            },
-            "causale");
-    };
-    scegli(uscita);
+    Scegli(uscita, "causale");
     support::Click(form->lbl_Causale);
     EXPECT_EQ(Visibili(), std::set<int>{pagamento});
-    scegli(0);
+    Scegli(0, "causale");
     support::Click(form->lbl_Causale);
     EXPECT_EQ(Visibili(), (std::set<int>{incasso, pagamento}));
     EXPECT_TRUE(damCondominio->tblMovCC->Filter().empty());
@@ -379,16 +383,7 @@ TEST_P(MovCCFormTest, TheRepairWalksTheListUntilAPickerIsCancelled)
     form->rdgAnomalieClick();
     ASSERT_EQ(form->sqlAnomalie->RecordCount(), 2);
     std::vector<std::string> titoli;
-    support::Answer(
-        [this, &titoli](vcl::TModalCall& call) {
-            titoli.push_back(call.Caption.toStdString());
-            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
-            if (scelta == nullptr || !scelta->Preseleziona(entrata))
-                return static_cast<int>(vcl::mrCancel);
-            support::Click(scelta->cmdTlbConferma);
-            return scelta->ModalResult();
-        },
-        "causale");
+    Scegli(entrata, "causale", &titoli);
     support::Answer([](vcl::TModalCall&) { return static_cast<int>(vcl::mrCancel); }, "annullata");
     support::Click(form->cmdRisolvi);
     ASSERT_EQ(titoli.size(), 1u);
@@ -407,15 +402,7 @@ TEST_P(MovCCFormTest, TheRepairWalksTheListUntilAPickerIsCancelled)
     form->rdgAnomalie.SetItemIndex(0);
     form->rdgAnomalieClick();
     ASSERT_EQ(form->sqlAnomalie->RecordCount(), 1);
-    support::Answer(
-        [cassa](vcl::TModalCall& call) {
-            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
-            if (scelta == nullptr || !scelta->Preseleziona(cassa))
-                return static_cast<int>(vcl::mrCancel);
-            support::Click(scelta->cmdTlbConferma);
-            return scelta->ModalResult();
-        },
-        "conto");
+    Scegli(cassa, "conto");
     support::Click(form->cmdRisolvi);
     EXPECT_EQ(Int("select idConto from MovCC where idMovCC=" + std::to_string(seconda)), cassa);
     EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(cassa)), 2000);
