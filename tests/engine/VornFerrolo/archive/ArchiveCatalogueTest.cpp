@@ -512,3 +512,31 @@ TEST(ArchiveMaintenance, MergeRemovesNoTableByTheIdsOfAnotherLoad)
         EXPECT_EQ(Std(table->GetTextFieldByColumn(0, 0, 0)), name);
     }
 }
+
+// A row merged in keeps the id it has in the file: the rows made here after it take ids past it.
+TEST(ArchiveMaintenance, RowsMadeAfterAMergeTakeNoIdOfTheRowsMergedIn)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    clsRowSet* t = MakeTable(archive, "T", "Name", "T");
+    ASSERT_EQ(archive.Save(folder.Name("mine.qfa"), 1, 0, false, false, false, clsString()), 1);
+    int merged = 0;
+    {
+        clsArchivio copy;
+        ASSERT_EQ(Load(copy, folder.Name("mine.qfa")), 1);
+        clsRowSet* ct = copy.FindRowSet(Str("T"));
+        const int row = ct->NewDataRow(false);
+        ct->SetTextFieldByColumn(0, row, Str("there"), 0);
+        merged = ct->GetRowIdObj(row);
+        ASSERT_GT(merged, static_cast<int>(archive.LastObjectId()) + 1);
+        ASSERT_EQ(copy.Save(folder.Name("copy.qfa"), 1, 0, false, false, false, clsString()), 1);
+    }
+    ASSERT_EQ(archive.MergeArchive(folder.Name("copy.qfa"), Str("T")), 1);
+    ASSERT_EQ(t->GetRowCount(), 1);
+    EXPECT_EQ(t->GetRowIdObj(0), merged);
+    EXPECT_GE(archive.LastObjectId(), static_cast<std::uint32_t>(merged));
+    const int here = t->NewDataRow(false);
+    t->SetTextFieldByColumn(0, here, Str("here"), 0);
+    EXPECT_GT(t->GetRowIdObj(here), merged);
+    EXPECT_EQ(t->FindRowByIdObj(t->GetRowIdObj(here)), here);
+}
