@@ -361,7 +361,9 @@ int clsArchivio::MergeArchive(const clsString& fileName, const clsString& tables
     if (other->LoadArchive(fileName, options) != 1) {
         return 0;
     }
-    // Rows and removals are matched by object id only within one archive: another archive's ids mean other rows.
+    // Rows are matched by object id only within one archive: another archive's ids mean other rows. The tables the
+    // file lists as removed stay: a table's id is given anew at each load, so the list's ids are of the numbering of
+    // the run that removed them, and here they would name another table or none.
     const bool sameArchive = other->GetArchiveId() == archiveId_;
     const std::vector<clsString> names = sqltext::SplitList(tables, ',', true);
     for (clsRowSet* loaded : other->GetSystemUser()->Tables()) {
@@ -400,11 +402,6 @@ int clsArchivio::MergeArchive(const clsString& fileName, const clsString& tables
             if (appended != nullptr) {
                 appended->CopyFrom(source, 0, false);
             }
-        }
-    }
-    if (sameArchive) {
-        for (const unsigned id : other->DeletedObjects()) {
-            RemoveTableById(id);
         }
     }
     return 1;

@@ -407,8 +407,9 @@ bool clsRowData::CopyFrom(const clsRow* source, int firstColumn, bool copyId)
                 values_[static_cast<std::size_t>(column)]->SetFromText(clsString(), 0);
         }
     }
+    // The id taken is reserved: a row made later here never takes it.
     if (copyId)
-        idObj_ = source->GetIdObj();
+        SetObjectId(source->GetIdObj());
     return true;
 }
 

@@ -479,3 +479,64 @@ TEST(ArchiveKeys, SettingsReplaceTheDefaults)
     }
     EXPECT_EQ(ferrolo::keys::DefaultArchiveKey(), fixed);
 }
+
+// A table's id is given anew at each load: the ids a merged file lists as removed are of another run's numbering.
+TEST(ArchiveMaintenance, MergeRemovesNoTableByTheIdsOfAnotherLoad)
+{
+    TempFolder folder;
+    {
+        clsArchivio first;
+        for (const char* name : {"A", "B", "C"}) {
+            clsRowSet* t = MakeTable(first, name, "Name", "T");
+            t->SetTextFieldByColumn(0, t->NewDataRow(false), Str(name), 0);
+        }
+        ASSERT_EQ(first.Save(folder.Name("full.qfa"), 1, 0, false, false, false, clsString()), 1);
+        ASSERT_EQ(first.RemoveTable(Str("A"), false), 1);
+        ASSERT_EQ(first.Save(folder.Name("less.qfa"), 1, 0, false, false, false, clsString()), 1);
+    }
+    clsArchivio archive;
+    ASSERT_EQ(Load(archive, folder.Name("less.qfa")), 1);
+    {
+        clsArchivio copy;
+        ASSERT_EQ(Load(copy, folder.Name("full.qfa")), 1);
+        // Removed there under the id that here names C.
+        ASSERT_EQ(copy.GetTableId(Str("B")), archive.GetTableId(Str("C")));
+        ASSERT_EQ(copy.RemoveTable(Str("B"), false), 1);
+        ASSERT_EQ(copy.Save(folder.Name("copy.qfa"), 1, 0, false, false, false, clsString()), 1);
+    }
+    ASSERT_EQ(archive.MergeArchive(folder.Name("copy.qfa"), clsString()), 1);
+    for (const char* name : {"A", "B", "C"}) {
+        const clsRowSet* table = archive.FindRowSet(Str(name));
+        ASSERT_NE(table, nullptr) << name;
+        ASSERT_EQ(table->GetRowCount(), 1) << name;
+        EXPECT_EQ(Std(table->GetTextFieldByColumn(0, 0, 0)), name);
+    }
+}
+
+// A row merged in keeps the id it has in the file: the rows made here after it take ids past it.
+TEST(ArchiveMaintenance, RowsMadeAfterAMergeTakeNoIdOfTheRowsMergedIn)
+{
+    TempFolder folder;
+    clsArchivio archive;
+    clsRowSet* t = MakeTable(archive, "T", "Name", "T");
+    ASSERT_EQ(archive.Save(folder.Name("mine.qfa"), 1, 0, false, false, false, clsString()), 1);
+    int merged = 0;
+    {
+        clsArchivio copy;
+        ASSERT_EQ(Load(copy, folder.Name("mine.qfa")), 1);
+        clsRowSet* ct = copy.FindRowSet(Str("T"));
+        const int row = ct->NewDataRow(false);
+        ct->SetTextFieldByColumn(0, row, Str("there"), 0);
+        merged = ct->GetRowIdObj(row);
+        ASSERT_GT(merged, static_cast<int>(archive.LastObjectId()) + 1);
+        ASSERT_EQ(copy.Save(folder.Name("copy.qfa"), 1, 0, false, false, false, clsString()), 1);
+    }
+    ASSERT_EQ(archive.MergeArchive(folder.Name("copy.qfa"), Str("T")), 1);
+    ASSERT_EQ(t->GetRowCount(), 1);
+    EXPECT_EQ(t->GetRowIdObj(0), merged);
+    EXPECT_GE(archive.LastObjectId(), static_cast<std::uint32_t>(merged));
+    const int here = t->NewDataRow(false);
+    t->SetTextFieldByColumn(0, here, Str("here"), 0);
+    EXPECT_GT(t->GetRowIdObj(here), merged);
+    EXPECT_EQ(t->FindRowByIdObj(t->GetRowIdObj(here)), here);
+}
