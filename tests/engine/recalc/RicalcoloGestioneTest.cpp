@@ -227,6 +227,32 @@ TEST_P(RicalcoloGestioneTest, TheMainRoadCountsEveryStepAndASecondRunChangesNoth
     EXPECT_EQ(detto, "Ricalcolo della Gestione completato correttamente.");
 }
 
+// A run of the personal balances alone replaces their rows: a second one leaves what the first left, and a whole run
+// after them leaves what a whole run leaves.
+TEST_P(RicalcoloGestioneTest, ARunOfThePersonalBalancesAloneReplacesTheirRows)
+{
+    StradaMaestra();
+    Sql({"insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,Competenza,ValPro,ValAff,ValUsu,Segno) "
+         "values(31,2,'Spese personali','U',20,'O',100,0,0,-1)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idUnita,"
+         "idPersona,Importo,Data) values(9,2,3,0,2,0,31,1,101,50,'2023-06-10')"});
+    const std::string saldi = "select Tipo,idUnita,idProprietario,idAffittuario,idUsufruttuario,DataDal,DataAl,X,Y,Z,"
+                              "SaldoPro,SaldoAff,SaldoUsu from SubentriSaldi where idGestione=3 order by Tipo,"
+                              "idUnita,idProprietario,DataDal,X";
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    const std::vector<std::string> intera = RigheMostrate(saldi);
+    clsOpzioniRicalcolo personali = Opzioni(1);
+    personali.bSoloSaldiPersonali = true;
+    ASSERT_EQ(RicalcolaGestione(Gestione, personali), 1) << Utf8Log();
+    const std::vector<std::string> prima = RigheMostrate(saldi);
+    // The owner's personal budget row, once.
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi where idGestione=3 and Tipo=0 and DataDal is null"), 1);
+    ASSERT_EQ(RicalcolaGestione(Gestione, personali), 1) << Utf8Log();
+    EXPECT_EQ(RigheMostrate(saldi), prima);
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_EQ(RigheMostrate(saldi), intera);
+}
+
 // An actual entry's withholding total stored behind its rows (a row another writer added) is made right by the run,
 // before the payments and the derived entries read it; a budget entry, which has no rows, keeps its own.
 TEST_P(RicalcoloGestioneTest, ARunBringsAStaleWithholdingTotalToWhatItsRowsAddUpTo)

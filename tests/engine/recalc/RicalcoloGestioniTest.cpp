@@ -15,6 +15,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -391,6 +392,26 @@ TEST_P(RicalcoloGestioniTest, AContextThatCannotBeSetRefusesTheRunAndIsSaidToThe
     EXPECT_TRUE(LocateId(damCondominio->tblGestioni, "idGestione", 3));
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_EQ(Messaggi[0], "Non riesco a impostare il condominio, l'esercizio e la gestione scelti.");
+
+    // A batch over an account is not reported as done while the context cannot be set: the account is named in the
+    // log and to the user, who was told of the context once.
+    for (const auto& [id, nome] : {std::pair{3, "Uno"}, std::pair{4, "Due"}}) {
+        SCOPED_TRACE(id);
+        Messaggi.clear();
+        Gestione.RigheLog.Clear();
+        contesto::test::RispondiMessaggio(Messaggi);
+        EXPECT_FALSE(RicalcolaGestioni(Gestione, {id}, false));
+        ASSERT_EQ(Messaggi.size(), 1u);
+        EXPECT_EQ(Messaggi[0], std::string("Il ricalcolo non \xC3\xA8 riuscito per la Gestione:\nPrimo 2023 ") + nome +
+                                   "\n\nVerifica gli errori elencati nel registro del ricalcolo.");
+        std::string righe;
+        for (int i = 0; i < Gestione.RigheLog.Count(); ++i)
+            righe += Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString() + "\n";
+        EXPECT_EQ(righe, std::string("errore\tNon riesco a impostare il condominio, l'esercizio e la gestione scelti. "
+                                     "Ricalcolo non eseguito.\nerrore\tRicalcolo non riuscito: Primo 2023 ") +
+                             nome + "\n");
+        EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto<>0 and idGestione=" + std::to_string(id)), 1);
+    }
 }
 
 // The state chosen for the account is kept in the archive and in the context; the list is named by the account.
