@@ -439,8 +439,10 @@ TEST_P(RicalcoloGestioneTest, AStoredAmountBeyondWhatTheCardsTakeNamesItsEntry)
     };
     const std::string riga = "errore\tIl movimento n. 1 del 10/01/2023 (preventivo, Gestione Ordinaria) ha un importo "
                              "che il ricalcolo non pu\xC3\xB2 sommare: ";
-    // One cent past the largest, either sign, and far past it (a double keeps its digits as it can).
-    for (const char* importo : {"1000000000000", "-1000000000000", "9999999999999.99", "922337203685477.58"}) {
+    // One cent past the largest, either sign, its ten-thousandths past the cents (stored so by no card, the run
+    // cannot carry them), and far past it (a double keeps its digits as it can).
+    for (const char* importo : {"1000000000000", "-1000000000000", "999999999999.9999", "-999999999999.9999",
+                                "9999999999999.99", "922337203685477.58"}) {
         Exec(std::string("update Movimenti set Importo=") + importo + " where idMovimento=1");
         Gestione.RigheLog.Clear();
         EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0) << importo;
