@@ -216,13 +216,13 @@ constexpr const char* kMessaggioConteso =
     "Il ricalcolo della Gestione non \xE8 stato completato: altre postazioni stanno registrando in questa Gestione e "
     "i dati cambiavano durante il calcolo.";
 
-// An entry of the account whose stored amount is beyond what the cards and the readers take (999.999.999.999,99:
-// entries keep cents, and the steps' sums of them stay exact) stops the run, named by its number, date and account.
+// An entry of the account whose stored amount is beyond what the cards and the readers take (999.999.999.999,9999,
+// so that the steps' sums stay exact) stops the run, named by its number, date and account.
 void ControllaImportiMovimenti(const clsGestione& g)
 {
-    const db::Currency massimo = db::Currency::FromScaled(vornbase::kImportoMassimoScalato / 100 * 100);
     clsSmartDataSet righe("select Tipo,Numero,Data,Importo from Movimenti where idGestione=" + IdGestione(g) +
-                              " and abs(Importo)>" + DbCurrency(massimo) + " order by Tipo,Numero",
+                              " and abs(Importo)>" + std::to_string(vornbase::kImportoMassimoScalato / 10000) +
+                              ".9999 order by Tipo,Numero",
                           false);
     if (righe.GetDataSet() == nullptr || righe.Eof())
         return;

@@ -253,6 +253,59 @@ TEST_P(RicalcoloGestioneTest, ARunOfThePersonalBalancesAloneReplacesTheirRows)
     EXPECT_EQ(RigheMostrate(saldi), intera);
 }
 
+// A check that meets another workstation's lock after the run kept its writes: the run is not started again and
+// does not say it saved nothing; what it kept stays, with the flag of an allocation not checked.
+TEST_P(RicalcoloGestioneTest, AConflictInTheChecksAfterTheWritesWereKeptIsNoReasonToStartAgain)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "the checks read apart from the writes on PostgreSQL alone";
+    StradaMaestra();
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    const long long saldi = Importo("select sum(Saldo) from SaldiTabelle where Tipo=1");
+    Exec("update Movimenti set Importo=1500 where idMovimento=2");
+    Exec("set lock_timeout=1000");
+    db::TADOConnection altra(ConnectionString);
+    altra.Open();
+    // As the checks begin the other holds the balances' table, and lets it go once the attempt is over.
+    struct Blocca : clsAscoltoRicalcolo {
+        db::TADOConnection& altra;
+        bool tenuto = false;
+        int volte = 0;
+        explicit Blocca(db::TADOConnection& c) : altra(c) {}
+        void IniziaAvanzamento(int) override {}
+        void AvanzaPasso() override {}
+        vornbase::clsString TestoLog() override { return {}; }
+        void AggiungiLog(const vornbase::clsString& testo) override
+        {
+            const std::string riga = testo.ToStdString();
+            if (tenuto && (riga.rfind("Aggiornamento progressivi", 0) == 0 || riga.rfind("altre postazioni", 0) == 0)) {
+                altra.RollbackTrans();
+                tenuto = false;
+            } else if (volte == 0 && riga.rfind("passo 26/", 0) == 0) {
+                ++volte;
+                altra.BeginTrans();
+                altra.Execute("lock table SubentriSaldi in access exclusive mode nowait");
+                tenuto = true;
+            }
+        }
+    } blocca(altra);
+    Gestione.RigheLog.Clear();
+    {
+        const struct Ascolto {
+            explicit Ascolto(clsAscoltoRicalcolo& a) { RegistraAscoltoRicalcolo(&a); }
+            ~Ascolto() { RegistraAscoltoRicalcolo(nullptr); }
+        } ascolto(blocca);
+        EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0) << Utf8Log();
+    }
+    EXPECT_EQ(blocca.volte, 1);
+    EXPECT_EQ(TentativiRicalcolo(), 1);
+    const std::string log = Utf8Log();
+    EXPECT_NE(log.find("non \xC3\xA8 stato completato correttamente"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Nessuna modifica salvata"), std::string::npos) << log;
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1"), saldi * 3 / 2);
+    EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlTrue()), 1);
+}
+
 // An actual entry's withholding total stored behind its rows (a row another writer added) is made right by the run,
 // before the payments and the derived entries read it; a budget entry, which has no rows, keeps its own.
 TEST_P(RicalcoloGestioneTest, ARunBringsAStaleWithholdingTotalToWhatItsRowsAddUpTo)
@@ -439,10 +492,8 @@ TEST_P(RicalcoloGestioneTest, AStoredAmountBeyondWhatTheCardsTakeNamesItsEntry)
     };
     const std::string riga = "errore\tIl movimento n. 1 del 10/01/2023 (preventivo, Gestione Ordinaria) ha un importo "
                              "che il ricalcolo non pu\xC3\xB2 sommare: ";
-    // One cent past the largest, either sign, its ten-thousandths past the cents (stored so by no card, the run
-    // cannot carry them), and far past it (a double keeps its digits as it can).
-    for (const char* importo : {"1000000000000", "-1000000000000", "999999999999.9999", "-999999999999.9999",
-                                "9999999999999.99", "922337203685477.58"}) {
+    // One cent past the largest, either sign, and far past it (a double keeps its digits as it can).
+    for (const char* importo : {"1000000000000", "-1000000000000", "9999999999999.99", "922337203685477.58"}) {
         Exec(std::string("update Movimenti set Importo=") + importo + " where idMovimento=1");
         Gestione.RigheLog.Clear();
         EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0) << importo;
@@ -460,6 +511,14 @@ TEST_P(RicalcoloGestioneTest, AStoredAmountBeyondWhatTheCardsTakeNamesItsEntry)
     EXPECT_EQ(detto(), riga + "1000000000000");
     Exec("delete from Movimenti where idMovimento=3");
     Exec("update Movimenti set Importo=1000 where idMovimento=2");
+    // Ten-thousandths past the largest cents: the entry keeps cents, on either database, and is named as it is kept.
+    for (const auto& [scritto, tenuto] : {std::pair{"999999999999.9999", "1000000000000"},
+                                          std::pair{"-999999999999.995", "-1000000000000"}}) {
+        Exec(std::string("update Movimenti set Importo=") + scritto + " where idMovimento=1");
+        Gestione.RigheLog.Clear();
+        EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0) << scritto;
+        EXPECT_EQ(detto(), riga + tenuto);
+    }
     // At the largest an entry keeps, either sign.
     for (const char* importo : {"999999999999.99", "-999999999999.99"}) {
         Exec(std::string("update Movimenti set Importo=") + importo + " where idMovimento=1");

@@ -1,5 +1,6 @@
 #include "tests/engine/rules/ArchivioFixture.h"
 
+#include "engine/state/Contesto.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/Avanzamento.h"
@@ -412,6 +413,27 @@ TEST_P(RicalcoloGestioniTest, AContextThatCannotBeSetRefusesTheRunAndIsSaidToThe
                              nome + "\n");
         EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto<>0 and idGestione=" + std::to_string(id)), 1);
     }
+}
+
+// An account found while the context is held is not made current: it is not recalculated, and it is named as
+// failed, not counted as done.
+TEST_P(RicalcoloGestioniTest, AnAccountFoundButNotMadeCurrentIsNamedAsFailed)
+{
+    TreGestioni();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+    Gestione.RigheLog.Clear();
+    contesto::test::RispondiMessaggio(Messaggi);
+    {
+        const clsTieniContesto tenuto(Gestione);
+        EXPECT_FALSE(RicalcolaGestioni(Gestione, {3}, false));
+    }
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Il ricalcolo non \xC3\xA8 riuscito per la Gestione:\nPrimo 2023 Uno\n\n"
+                           "Verifica gli errori elencati nel registro del ricalcolo.");
+    ASSERT_EQ(Gestione.RigheLog.Count(), 1);
+    EXPECT_EQ(Gestione.RigheLog.GetItem(0)->ToUtf8().ToStdString(), "errore\tRicalcolo non riuscito: Primo 2023 Uno");
+    EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto<>0 and idGestione=3"), 1);
+    EXPECT_EQ(Gestione.idGestione, 4);
 }
 
 // The state chosen for the account is kept in the archive and in the context; the list is named by the account.
