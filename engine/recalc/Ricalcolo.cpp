@@ -554,12 +554,19 @@ bool RicalcolaGestioni(clsGestione& g, const std::vector<int>& ids, bool soloSal
     const int gestione = g.idGestione;
     db::TDataSet* esercizi = g.DataSetEsercizi;
     db::TDataSet* gestioni = g.DataSetGestioni;
-    if (esercizi == nullptr || gestioni == nullptr)
+    // Without the year nothing is recalculated, and the user is told so.
+    const auto rifiuta = [&g] {
+        const clsString testo = clsString(kContestoNonImpostato) + " Ricalcolo non eseguito.";
+        g.LogRicalcolo(recalc::kLivelloErrore, testo);
+        condavero::MostraMessaggio(testo, true, false);
         return false;
+    };
+    if (esercizi == nullptr || gestioni == nullptr)
+        return rifiuta();
     RefreshDataSet(esercizi);
     RefreshDataSet(gestioni);
     if (GetFieldAsInt(esercizi, "idEsercizio") != esercizio && !LocateId(esercizi, "idEsercizio", esercizio))
-        return false;
+        return rifiuta();
     // Which listed accounts have something to rebuild: the year's first checks go with the first of them and its
     // closing steps with the last, whatever missing ids or accounts with nothing to do stand around them.
     std::vector<bool> daFare(ids.size(), true);

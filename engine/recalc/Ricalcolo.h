@@ -153,9 +153,9 @@ int AggiornaProgressivi(clsGestione& gestione);
 // the closed-account question.
 int RicalcolaGestione(clsGestione& gestione, const clsOpzioniRicalcolo& opzioni);
 // The listed management accounts of the current year one after another, each by its state; false when the year
-// cannot be found again or when an account's run did not complete (those accounts are named in the log and in an
-// error message).
-bool RicalcolaGestioni(clsGestione& gestione, const std::vector<int>& ids, bool soloSaldiPersonali);
+// cannot be found again or when an account's run did not complete (said in the log and in an error message, which
+// names those accounts).
+[[nodiscard]] bool RicalcolaGestioni(clsGestione& gestione, const std::vector<int>& ids, bool soloSaldiPersonali);
 // The milliseconds of each counted step of the last run, in step order.
 std::vector<double>& TempiPassi();
 // The attempts the last run took (0 before any).

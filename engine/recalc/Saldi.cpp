@@ -366,6 +366,9 @@ void RicalcolaSaldiPersonali(clsGestione& g, const clsOpzioniRicalcolo& o)
             }
         }
     }
+    // The personal rows (no period) of the types are replaced: a run of them alone meets those of the one before.
+    recalc::Esegui("delete from SubentriSaldi where idGestione=" + G + " and DataDal is null and Tipo in(" +
+                   o.ListaTipi.ToStdString() + ")");
     static const char* ruoli[3] = {"idProprietario", "idAffittuario", "idUsufruttuario"};
     for (int k = 0; k < 3; ++k)
         recalc::InserisciRighe("SubentriSaldi",

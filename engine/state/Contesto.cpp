@@ -21,7 +21,9 @@
 #include "engine/common/Messaggio.h"
 
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 using vornbase::clsString;
 
@@ -31,6 +33,24 @@ int ultimiId[3] = {-1, -1, -1};
 // While set, the context's cursors may move without switching the context.
 bool contestoTenuto = false;
 int annunciati[3] = {-1, -1, -1};
+// The context's tables, by their place among the views, that a switch closed and could not open again: the next
+// switch opens them, so that it fails as long as they cannot be shown.
+unsigned vistePendenti = 0;
+// Whether the user was told of the switches failing since the last that succeeded: once is enough.
+bool nonImpostatoDetto = false;
+
+// Points the table at the view, open again when it was open or when asked.
+void RipuntaVista(db::TDataSet* dataSet, const char* testo, bool apri)
+{
+    auto* ado = dynamic_cast<db::TCustomADODataSet*>(dataSet);
+    if (ado == nullptr)
+        return;
+    const bool aperto = ado->Active() || apri;
+    ado->Close();
+    ado->SetCommandText(testo);
+    if (aperto)
+        ado->Open();
+}
 
 clsString Testo(db::TDataSet* dataSet, const char* campo)
 {
@@ -96,6 +116,8 @@ void AzzeraUltimiIdContesto()
 {
     for (int i = 0; i < 3; ++i)
         ultimiId[i] = annunciati[i] = -1;
+    vistePendenti = 0;
+    nonImpostatoDetto = false;
 }
 
 clsTieniContesto::clsTieniContesto(clsGestione& app)
@@ -228,23 +250,34 @@ bool ImpostaContesto(clsGestione& app, db::TDataSet* condomini, db::TDataSet* es
             // Views left on the context before would show and take the rows of other accounts.
             if (!sqlEngine->SetContext(Gestione.idCondominio, Gestione.idEsercizio, Gestione.idGestione))
                 throw std::runtime_error(sqlEngine->LastError());
-            ImpostaTestoComando(app, damEsercizio->tblMovimentiConsuntivo, "ViewMovimentiGestioneCons");
-            ImpostaTestoComando(app, damEsercizio->tblMovimentiPreventivo, "ViewMovimentiGestionePrev");
-            ImpostaTestoComando(app, damEsercizio->tblLetture, "ViewLettureEsercizio");
-            ImpostaTestoComando(app, damEsercizio->tblCapitoli, "ViewCapitoliEsercizio");
-            ImpostaTestoComando(app, damEsercizio->tblTabelle, "ViewTabelleEsercizio");
-            if (damCondominio != nullptr) {
-                ImpostaTestoComando(app, damCondominio->tblPersone, "ViewPersoneCondominio");
-                ImpostaTestoComando(app, damCondominio->tblMovCC, "ViewMovCCCondominio");
-            }
+            const bool condominio = damCondominio != nullptr;
             // The register of the year holds registrations of the year's days, whatever year their entry is of.
-            ImpostaTestoComando(app, damEsercizio->tblRegistro, "ViewMovCCCondominio");
+            const std::pair<db::TDataSet*, const char*> viste[] = {
+                {damEsercizio->tblMovimentiConsuntivo, "ViewMovimentiGestioneCons"},
+                {damEsercizio->tblMovimentiPreventivo, "ViewMovimentiGestionePrev"},
+                {damEsercizio->tblLetture, "ViewLettureEsercizio"},
+                {damEsercizio->tblCapitoli, "ViewCapitoliEsercizio"},
+                {damEsercizio->tblTabelle, "ViewTabelleEsercizio"},
+                {condominio ? damCondominio->tblPersone : nullptr, "ViewPersoneCondominio"},
+                {condominio ? damCondominio->tblMovCC : nullptr, "ViewMovCCCondominio"},
+                {damEsercizio->tblRegistro, "ViewMovCCCondominio"},
+            };
+            for (std::size_t i = 0; i < std::size(viste); ++i) {
+                const unsigned posto = 1u << i;
+                if (viste[i].first == nullptr)
+                    continue;
+                if (viste[i].first->Active())
+                    vistePendenti |= posto;
+                RipuntaVista(viste[i].first, viste[i].second, (vistePendenti & posto) != 0);
+                vistePendenti &= ~posto;
+            }
         }
         EspandiMacro(app);
         if (cambiato)
             CacheCondavero.Aggiorna(false);
         CaricaTipiCapitolo(app);
         AggiornaTitoloPrincipale();
+        nonImpostatoDetto = false;
         return true;
     } catch (const std::exception&) {
         vornbase::TracciaEccezione("ImpostaContesto");
@@ -256,8 +289,12 @@ void ContestoNonImpostato(const char* dove)
 {
     if (damEsercizio == nullptr)
         vornbase::TracciaErrore(dove, "contesto in attesa del modulo dell'esercizio");
-    else
+    else if (nonImpostatoDetto)
+        vornbase::TracciaErrore(dove, "contesto ancora non impostato");
+    else {
+        nonImpostatoDetto = true;
         condavero::MostraMessaggio(clsString(kContestoNonImpostato), true, false);
+    }
 }
 
 bool ImpostaEsercizioGestione(clsGestione& app, int idEsercizio, int idGestione)
@@ -285,14 +322,7 @@ void CaricaTipiCapitolo(clsGestione& app)
 
 void ImpostaTestoComando(clsGestione&, db::TDataSet* dataSet, const char* testo)
 {
-    auto* ado = dynamic_cast<db::TCustomADODataSet*>(dataSet);
-    if (ado == nullptr)
-        return;
-    const bool aperto = ado->Active();
-    ado->Close();
-    ado->SetCommandText(testo);
-    if (aperto)
-        ado->Open();
+    RipuntaVista(dataSet, testo, false);
 }
 
 void AnnunciaContesto(clsGestione& app)

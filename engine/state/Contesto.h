@@ -34,7 +34,8 @@ bool ContestoTenuto();
 inline constexpr const char* kContestoNonImpostato =
     "Non riesco a impostare il condominio, l'esercizio e la gestione scelti.";
 // What a move or a posting of the data modules does with a switch that failed: once the financial-year data module
-// exists the user is told kContestoNonImpostato; before, the switch waits for it and the trace says so under `dove`.
+// exists the user is told kContestoNonImpostato, once until a switch succeeds; before, the switch waits for it and
+// the trace says so under `dove`.
 void ContestoNonImpostato(const char* dove);
 // True when either id changed.
 bool ImpostaEsercizioGestione(clsGestione& app, int idEsercizio, int idGestione);

@@ -227,6 +227,85 @@ TEST_P(RicalcoloGestioneTest, TheMainRoadCountsEveryStepAndASecondRunChangesNoth
     EXPECT_EQ(detto, "Ricalcolo della Gestione completato correttamente.");
 }
 
+// A run of the personal balances alone replaces their rows: a second one leaves what the first left, and a whole run
+// after them leaves what a whole run leaves.
+TEST_P(RicalcoloGestioneTest, ARunOfThePersonalBalancesAloneReplacesTheirRows)
+{
+    StradaMaestra();
+    Sql({"insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,Competenza,ValPro,ValAff,ValUsu,Segno) "
+         "values(31,2,'Spese personali','U',20,'O',100,0,0,-1)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idUnita,"
+         "idPersona,Importo,Data) values(9,2,3,0,2,0,31,1,101,50,'2023-06-10')"});
+    const std::string saldi = "select Tipo,idUnita,idProprietario,idAffittuario,idUsufruttuario,DataDal,DataAl,X,Y,Z,"
+                              "SaldoPro,SaldoAff,SaldoUsu from SubentriSaldi where idGestione=3 order by Tipo,"
+                              "idUnita,idProprietario,DataDal,X";
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    const std::vector<std::string> intera = RigheMostrate(saldi);
+    clsOpzioniRicalcolo personali = Opzioni(1);
+    personali.bSoloSaldiPersonali = true;
+    ASSERT_EQ(RicalcolaGestione(Gestione, personali), 1) << Utf8Log();
+    const std::vector<std::string> prima = RigheMostrate(saldi);
+    // The owner's personal budget row, once.
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi where idGestione=3 and Tipo=0 and DataDal is null"), 1);
+    ASSERT_EQ(RicalcolaGestione(Gestione, personali), 1) << Utf8Log();
+    EXPECT_EQ(RigheMostrate(saldi), prima);
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    EXPECT_EQ(RigheMostrate(saldi), intera);
+}
+
+// A check that meets another workstation's lock after the run kept its writes: the run is not started again and
+// does not say it saved nothing; what it kept stays, with the flag of an allocation not checked.
+TEST_P(RicalcoloGestioneTest, AConflictInTheChecksAfterTheWritesWereKeptIsNoReasonToStartAgain)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "the checks read apart from the writes on PostgreSQL alone";
+    StradaMaestra();
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    const long long saldi = Importo("select sum(Saldo) from SaldiTabelle where Tipo=1");
+    Exec("update Movimenti set Importo=1500 where idMovimento=2");
+    Exec("set lock_timeout=1000");
+    db::TADOConnection altra(ConnectionString);
+    altra.Open();
+    // As the checks begin the other holds the balances' table, and lets it go once the attempt is over.
+    struct Blocca : clsAscoltoRicalcolo {
+        db::TADOConnection& altra;
+        bool tenuto = false;
+        int volte = 0;
+        explicit Blocca(db::TADOConnection& c) : altra(c) {}
+        void IniziaAvanzamento(int) override {}
+        void AvanzaPasso() override {}
+        vornbase::clsString TestoLog() override { return {}; }
+        void AggiungiLog(const vornbase::clsString& testo) override
+        {
+            const std::string riga = testo.ToStdString();
+            if (tenuto && (riga.rfind("Aggiornamento progressivi", 0) == 0 || riga.rfind("altre postazioni", 0) == 0)) {
+                altra.RollbackTrans();
+                tenuto = false;
+            } else if (volte == 0 && riga.rfind("passo 26/", 0) == 0) {
+                ++volte;
+                altra.BeginTrans();
+                altra.Execute("lock table SubentriSaldi in access exclusive mode nowait");
+                tenuto = true;
+            }
+        }
+    } blocca(altra);
+    Gestione.RigheLog.Clear();
+    {
+        const struct Ascolto {
+            explicit Ascolto(clsAscoltoRicalcolo& a) { RegistraAscoltoRicalcolo(&a); }
+            ~Ascolto() { RegistraAscoltoRicalcolo(nullptr); }
+        } ascolto(blocca);
+        EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0) << Utf8Log();
+    }
+    EXPECT_EQ(blocca.volte, 1);
+    EXPECT_EQ(TentativiRicalcolo(), 1);
+    const std::string log = Utf8Log();
+    EXPECT_NE(log.find("non \xC3\xA8 stato completato correttamente"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Nessuna modifica salvata"), std::string::npos) << log;
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1"), saldi * 3 / 2);
+    EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlTrue()), 1);
+}
+
 // An actual entry's withholding total stored behind its rows (a row another writer added) is made right by the run,
 // before the payments and the derived entries read it; a budget entry, which has no rows, keeps its own.
 TEST_P(RicalcoloGestioneTest, ARunBringsAStaleWithholdingTotalToWhatItsRowsAddUpTo)
@@ -432,6 +511,14 @@ TEST_P(RicalcoloGestioneTest, AStoredAmountBeyondWhatTheCardsTakeNamesItsEntry)
     EXPECT_EQ(detto(), riga + "1000000000000");
     Exec("delete from Movimenti where idMovimento=3");
     Exec("update Movimenti set Importo=1000 where idMovimento=2");
+    // Ten-thousandths past the largest cents: the entry keeps cents, on either database, and is named as it is kept.
+    for (const auto& [scritto, tenuto] : {std::pair{"999999999999.9999", "1000000000000"},
+                                          std::pair{"-999999999999.995", "-1000000000000"}}) {
+        Exec(std::string("update Movimenti set Importo=") + scritto + " where idMovimento=1");
+        Gestione.RigheLog.Clear();
+        EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0) << scritto;
+        EXPECT_EQ(detto(), riga + tenuto);
+    }
     // At the largest an entry keeps, either sign.
     for (const char* importo : {"999999999999.99", "-999999999999.99"}) {
         Exec(std::string("update Movimenti set Importo=") + importo + " where idMovimento=1");

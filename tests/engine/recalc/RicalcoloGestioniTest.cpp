@@ -1,5 +1,6 @@
 #include "tests/engine/rules/ArchivioFixture.h"
 
+#include "engine/state/Contesto.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/state/Avanzamento.h"
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -391,6 +393,47 @@ TEST_P(RicalcoloGestioniTest, AContextThatCannotBeSetRefusesTheRunAndIsSaidToThe
     EXPECT_TRUE(LocateId(damCondominio->tblGestioni, "idGestione", 3));
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_EQ(Messaggi[0], "Non riesco a impostare il condominio, l'esercizio e la gestione scelti.");
+
+    // A batch over an account is not reported as done while the context cannot be set: the account is named in the
+    // log and to the user, who was told of the context once.
+    for (const auto& [id, nome] : {std::pair{3, "Uno"}, std::pair{4, "Due"}}) {
+        SCOPED_TRACE(id);
+        Messaggi.clear();
+        Gestione.RigheLog.Clear();
+        contesto::test::RispondiMessaggio(Messaggi);
+        EXPECT_FALSE(RicalcolaGestioni(Gestione, {id}, false));
+        ASSERT_EQ(Messaggi.size(), 1u);
+        EXPECT_EQ(Messaggi[0], std::string("Il ricalcolo non \xC3\xA8 riuscito per la Gestione:\nPrimo 2023 ") + nome +
+                                   "\n\nVerifica gli errori elencati nel registro del ricalcolo.");
+        std::string righe;
+        for (int i = 0; i < Gestione.RigheLog.Count(); ++i)
+            righe += Gestione.RigheLog.GetItem(i)->ToUtf8().ToStdString() + "\n";
+        EXPECT_EQ(righe, std::string("errore\tNon riesco a impostare il condominio, l'esercizio e la gestione scelti. "
+                                     "Ricalcolo non eseguito.\nerrore\tRicalcolo non riuscito: Primo 2023 ") +
+                             nome + "\n");
+        EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto<>0 and idGestione=" + std::to_string(id)), 1);
+    }
+}
+
+// An account found while the context is held is not made current: it is not recalculated, and it is named as
+// failed, not counted as done.
+TEST_P(RicalcoloGestioniTest, AnAccountFoundButNotMadeCurrentIsNamedAsFailed)
+{
+    TreGestioni();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+    Gestione.RigheLog.Clear();
+    contesto::test::RispondiMessaggio(Messaggi);
+    {
+        const clsTieniContesto tenuto(Gestione);
+        EXPECT_FALSE(RicalcolaGestioni(Gestione, {3}, false));
+    }
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Il ricalcolo non \xC3\xA8 riuscito per la Gestione:\nPrimo 2023 Uno\n\n"
+                           "Verifica gli errori elencati nel registro del ricalcolo.");
+    ASSERT_EQ(Gestione.RigheLog.Count(), 1);
+    EXPECT_EQ(Gestione.RigheLog.GetItem(0)->ToUtf8().ToStdString(), "errore\tRicalcolo non riuscito: Primo 2023 Uno");
+    EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto<>0 and idGestione=3"), 1);
+    EXPECT_EQ(Gestione.idGestione, 4);
 }
 
 // The state chosen for the account is kept in the archive and in the context; the list is named by the account.

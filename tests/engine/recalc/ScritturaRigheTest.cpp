@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace recalc::test {
@@ -93,6 +94,27 @@ TEST_P(ScritturaRigheTest, RowsWrittenAndUpdatedByKeyReadBackExactly)
         EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle"), dopo) << numero;
         EXPECT_EQ(Importo("select sum(X) from SaldiTabelle"), x) << numero;
         EXPECT_EQ(Int("select count(*) from SaldiTabelle where idLavoro is null"), (numero + 2) / 3) << numero;
+    }
+}
+
+// Amounts at the largest the readers take come back exact through the data layer: the ten-thousandths of an exact
+// amount, and the cents of a balance, either sign.
+TEST_P(ScritturaRigheTest, AmountsAtTheLimitReadBackExactly)
+{
+    Base();
+    for (const auto& [saldo, esatto] : {std::pair{9999999999999900LL, 9999999999999999LL},
+                                        std::pair{-9999999999999900LL, -9999999999999999LL},
+                                        std::pair{9999999999999900LL, 999999999999999LL}}) {
+        SCOPED_TRACE(esatto);
+        Exec("delete from SaldiTabelle");
+        RigheDaScrivere righe({Tipo::Intero, Tipo::Intero, Tipo::Importo, Tipo::Importo});
+        righe.Aggiungi({1, 3, db::Currency::FromScaled(saldo), db::Currency::FromScaled(esatto)});
+        InserisciRighe("SaldiTabelle", "Tipo,idGestione,Saldo,X", righe);
+        std::unique_ptr<db::TDataSet> letti(DbQuery("select Saldo,X from SaldiTabelle", true));
+        ASSERT_NE(letti, nullptr);
+        ASSERT_FALSE(letti->Eof());
+        EXPECT_EQ(letti->Fields(0)->AsCurrency().Val, saldo);
+        EXPECT_EQ(letti->Fields(1)->AsCurrency().Val, esatto);
     }
 }
 

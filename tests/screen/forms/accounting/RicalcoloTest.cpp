@@ -335,8 +335,9 @@ TEST_P(RicalcoloFormTest, WaitingTextLogHistoryAndAFailedRun)
         EXPECT_EQ(testo, atteso);
         EXPECT_EQ(testo.find('\n'), std::string::npos);
 
-        // The year is gone from the condominium: the run fails, the form stays with its log.
+        // The year is gone from the condominium: the run is refused and says why, the form stays with its log.
         Exec("update Esercizi set idCondominio=0 where idEsercizio=" + std::to_string(idEsercizio));
+        Messaggio();
         Messaggio();
         support::Click(form.cmdRicalcola);
         EXPECT_FALSE(form.bEsito);
@@ -344,10 +345,12 @@ TEST_P(RicalcoloFormTest, WaitingTextLogHistoryAndAFailedRun)
         EXPECT_FALSE(form.panHidden->isVisible());
         EXPECT_EQ(NumeroLogRicalcolo(), 3);
     });
-    ASSERT_EQ(Messaggi.size(), 3u);
+    ASSERT_EQ(Messaggi.size(), 4u);
     EXPECT_EQ(Messaggi[0], "Ricalcolo completato");
     EXPECT_EQ(Messaggi[1], "Ricalcolo completato");
-    EXPECT_EQ(Messaggi[2], "Errore durante il ricalcolo");
+    EXPECT_EQ(Messaggi[2], "Non riesco a impostare il condominio, l'esercizio e la gestione scelti. Ricalcolo non "
+                           "eseguito.");
+    EXPECT_EQ(Messaggi[3], "Errore durante il ricalcolo");
 
     // Shown for another year the window holds nothing of this year's runs, which stay a click or two back.
     const int esercizio = Gestione.idEsercizio;
