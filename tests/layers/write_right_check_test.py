@@ -161,6 +161,8 @@ CASES += [
     ('screen/forms/accounting/Causali.cpp', 'a form\'s creation whose function of the file runs a statement',
      'void TfrmPiantaB::PiantaRipara()\n{\n    DbExecute("update Causali set Nome=null");\n}\n'
      'void TfrmPiantaB::FormCreate() // CLIC\n{\n    PiantaRipara();\n}', True),
+    ('screen/forms/registry/Condomini.cpp', 'a form\'s activation that writes for a reader too',
+     'void TfrmPiantaF::FormActivate() // CLIC\n{\n    DbExecute("update Condomini set Nome=null");\n}', True),
     ('screen/forms/registry/Persone.cpp', 'a form\'s activation that writes only for a writer',
      'void TfrmPiantaC::FormActivate()\n{\n    if (!SoloLettura())\n        DbExecute("update Persone set Nome=null");\n}',
      False),

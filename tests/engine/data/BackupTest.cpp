@@ -988,18 +988,31 @@ TEST_P(BackupTest, DossiersArePackedWhole)
     std::ofstream(Root + "/Archivi/Fascicoli/2026/Rossi/fattura.xml") << "<f/>";
     // A file without an extension is a dossier's file too.
     std::ofstream(Root + "/Archivi/Fascicoli/2026/LEGGIMI") << "leggimi";
-    const std::string package = Std(Engine->BackupDossiers(clsString("C123"), clsString(), nullptr, nullptr));
-    EXPECT_TRUE(std::regex_match(package, std::regex(Root + "/Priv/Copie/(\\d{14})/fascicoli_C123\\.\\1\\.dat")))
-        << package;
-    vornbase::clsCStrings names;
-    vornbase::PackageReport report;
-    fs::create_directories(Root + "/fuori/2026/Rossi");
-    vornbase::clsPackage::Unpack(clsString::FromStdString(package), clsString::FromStdString(Root + "/fuori"),
-                                 clsString(), &names, &report);
-    EXPECT_TRUE(report.IsComplete());
-    EXPECT_EQ(Content(Root + "/fuori/verbale.txt"), "verbale");
-    EXPECT_EQ(Content(Root + "/fuori/2026/Rossi/fattura.xml"), "<f/>");
-    EXPECT_EQ(Content(Root + "/fuori/2026/LEGGIMI"), "leggimi");
+    // With a password the package opens only with it.
+    for (const char* password : {"", "Segreta"}) {
+        SCOPED_TRACE(password);
+        const std::string package =
+            Std(Engine->BackupDossiers(clsString("C123"), clsString(password), nullptr, nullptr));
+        EXPECT_TRUE(std::regex_match(package, std::regex(Root + "/Priv/Copie/(\\d{14})/fascicoli_C123\\.\\1\\.dat")))
+            << package;
+        const auto apri = [&](const std::string& cartella, const char* chiave) {
+            fs::remove_all(cartella);
+            fs::create_directories(cartella + "/2026/Rossi");
+            vornbase::clsCStrings names;
+            vornbase::PackageReport report;
+            vornbase::clsPackage::Unpack(clsString::FromStdString(package), clsString::FromStdString(cartella),
+                                         clsString(chiave), &names, &report);
+            return report.IsComplete();
+        };
+        EXPECT_TRUE(apri(Root + "/fuori", password));
+        EXPECT_EQ(Content(Root + "/fuori/verbale.txt"), "verbale");
+        EXPECT_EQ(Content(Root + "/fuori/2026/Rossi/fattura.xml"), "<f/>");
+        EXPECT_EQ(Content(Root + "/fuori/2026/LEGGIMI"), "leggimi");
+        if (*password != 0) {
+            EXPECT_FALSE(apri(Root + "/senza", ""));
+            EXPECT_NE(Content(Root + "/senza/verbale.txt"), "verbale");
+        }
+    }
 }
 
 // A dossiers' backup that the disk cannot hold leaves no part of its package among the copies, also with a stick

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,34 @@ TEST_P(RicalcoloGestioneTest, ABudgetAdvanceIsCountedOnce)
               1000000);
     EXPECT_EQ(Importo("select TotalePro from Totali where Tipo=0 and idTabella=22 and idUnita=1"), 500000);
     EXPECT_EQ(Utf8Log().find("Arrotondamento eccessivo"), std::string::npos) << Utf8Log();
+}
+
+// A run splits each kind of payment among the payer's units, onto the chapter its kind pays: a payment of
+// instalments onto the instalments' chapter, a payment of advances onto the advances' one.
+TEST_P(RicalcoloGestioneTest, EachKindOfPaymentIsSplitOntoItsChapter)
+{
+    StradaMaestra();
+    Sql({"insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(34,2,'Versamento rate','V',20,10,100,0,0,1)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(35,2,'Versamento acconti','B',20,10,100,0,0,1)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(36,2,'Rate','R',20,10,100,0,0,1)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(37,2,'Acconti','A',20,10,100,0,0,1)",
+         "update Gestioni set idCapRate=36,idCapAcconti=37 where idGestione=3",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data,"
+         "idPersona,DataPagamento) values(4,2,3,1,4,0,34,50,'2023-03-01',101,'2023-03-01')",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data,"
+         "idPersona,DataPagamento) values(5,2,3,1,5,0,35,30,'2023-03-01',102,'2023-03-01')"});
+    // Keys given by hand: the identity goes on above them.
+    ASSERT_TRUE(Engine->RaiseIdentity("Movimenti", "idMovimento", 1000));
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    for (const auto& [base, capitolo, importo] : {std::tuple{4, 36, 500000}, std::tuple{5, 37, 300000}}) {
+        const std::string derivati = " from Movimenti where idMovimentoBase=" + std::to_string(base);
+        EXPECT_EQ(Importo("select sum(Importo)" + derivati), importo) << base;
+        EXPECT_EQ(Int("select count(*)" + derivati + " and idCapitolo<>" + std::to_string(capitolo)), 0) << base;
+    }
 }
 
 // An advance on the balances (a chapter and table of kind O) registered in the actual account reaches the

@@ -118,6 +118,20 @@ TEST_P(ScritturaRigheTest, AmountsAtTheLimitReadBackExactly)
     }
 }
 
+// A flag among the values is written as 1 or 0.
+TEST_P(ScritturaRigheTest, FlagsReadBackAsOneAndZero)
+{
+    Base();
+    RigheDaScrivere righe({Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero,
+                           Tipo::Intero, Tipo::Importo, Tipo::Importo, Tipo::Intero});
+    for (const bool flag : {true, false})
+        righe.Aggiungi({1, 3, IdValore(0), 1, 20, 10, 101, db::Currency(), db::Currency::FromScaled(flag ? 10000 : 20000),
+                        flag});
+    InserisciRighe("SaldiTabelle", "Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,ProAff", righe);
+    EXPECT_EQ(Int("select ProAff from SaldiTabelle where X=1"), 1);
+    EXPECT_EQ(Int("select ProAff from SaldiTabelle where X=2"), 0);
+}
+
 // Rows past what one statement sends go whole in the next, each with its values.
 TEST_P(ScritturaRigheTest, RowsPastOneStatementReadBackExactly)
 {

@@ -500,6 +500,10 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
             parte.replace(i + 8, 3, numero);
         return parte;
     };
+    // A list of lines closed by a brace: the reader would take the brace for the list's end.
+    std::string chiusoMale = kJson;
+    chiusoMale.insert(chiusoMale.find(",\"DatiRiepilogo\""), "}");
+    chiusoMale.insert(chiusoMale.find("{\"NumeroLinea\""), "[");
     const std::vector<std::string> messaggi = Importa(Cartella({
         {"1_ricevuta.xml", ricevuta},
         {"2_semplificata.xml", semplificata},
@@ -513,6 +517,7 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
         {"8_righe_tagliate.xml", tagliato(Campione("IT01234567890_FPR02.xml"), "T1", "FORNITURE VARIE")},
         {"9_corpo_tagliato.xml", tagliato(Campione("IT01234567890_FPR03.xml"), "T2", "</FatturaElettronicaBody>")},
         {"9_json_tagliato.json", std::string(kJson).substr(0, std::string(kJson).find(",\"DatiRiepilogo\""))},
+        {"9_json_chiuso_male.json", chiusoMale},
         {"9_chiusa_prima.xml", Variante("<p:FatturaElettronica ", "</Intruso><p:FatturaElettronica ") + "<Intruso>"},
     }));
     for (const char* nome : {"1_ricevuta.xml", "3_troncata.xml.p7m", "5_espansione.xml", "5_lontana.xml",
@@ -522,7 +527,7 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
               "Fattura semplificata (FatturaElettronicaSemplificata): formato non gestito, documento non acquisito.");
     EXPECT_NE(DopoIlFile(messaggi, "4_missing_CedentePrestatore.xml").find("CedentePrestatore"), std::string::npos);
     EXPECT_TRUE(Contiene(messaggi, "supera i limiti ammessi"));
-    for (const char* nome : {"7_json_vuoto.json", "9_json_tagliato.json"})
+    for (const char* nome : {"7_json_vuoto.json", "9_json_tagliato.json", "9_json_chiuso_male.json"})
         EXPECT_EQ(DopoIlFile(messaggi, nome), "Non trovo il contenuto XML in questo file.") << nome;
     // The good one is stored, and nothing of the refused ones.
     EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 1);

@@ -262,6 +262,17 @@ TEST_P(ConsoleTest, UnderAReadingRightNoTextTakesTheConsoleOutOfReading)
     EXPECT_EQ(form->sql->RecordCount(), 2);
     form->cmdAggiornaClick();
     EXPECT_EQ(form->sql->RecordCount(), 2);
+    // Read again, a query stays under the guard: on PostgreSQL one that writes only once the rows have changed.
+    if (IsPostgres()) {
+        Exec("create sequence prova_lettura");
+        form->memSql->SetText(QStringLiteral("select Nome,case when exists(select 1 from Persone where idPersona=69) "
+                                             "then nextval('prova_lettura') end as n from Condomini"));
+        form->cmdMostraClick(false);
+        ASSERT_TRUE(form->sql->Active());
+        Exec("insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(69,1,'Verdi',3)");
+        form->cmdAggiornaClick();
+        EXPECT_EQ(Text("select cast(is_called as varchar) from prova_lettura"), "false");
+    }
     Gestione.Rights.Clear();
 }
 
