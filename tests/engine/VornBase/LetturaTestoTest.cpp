@@ -39,6 +39,9 @@ TEST(LetturaTestoTest, AmountsAreReadWholeOrRefused)
         {"1.5", 15000},
         {"0.500", 5000},
         {"1,234,567", 12345670000},
+        // A first part of four digits is no group of thousands: its point is the decimal one.
+        {"1234.567", 12345670, 4},
+        {"1234.567,00", kNo},
         {"1.234.567,8", 12345678000},
         {"12,3400", 123400},
         {"999.999.999.999,99", 9999999999999900},
@@ -425,6 +428,8 @@ TEST(LetturaTestoTest, ARefusedDateTellsWhy)
         {"29/02/2025", "febbraio 2025 ha 28 giorni"},
         {"31/04/2025", "aprile 2025 ha 30 giorni"},
         {"32/01/2025", "gennaio 2025 ha 31 giorni"},
+        {"32/12/2025", "dicembre 2025 ha 31 giorni"},
+        {"32/12/9999", "dicembre 9999 ha 31 giorni"},
         {"29/02/1900", "febbraio 1900 ha 28 giorni"},
         {"00/03/2025", "il giorno 0 non esiste"},
         {"15/13/2025", "il mese 13 non esiste"},

@@ -63,6 +63,16 @@ TEST_P(RinumeraRegistroTest, TheRegisterRunsFromOneWithinEachYearInDateOrder)
     EXPECT_EQ(Numeri(), "2/2 1/2 3/2 1/1 2/1 9/1 ");
 }
 
+// A registration in two years that overlap (an old archive's) goes into the register of the later one.
+TEST_P(RinumeraRegistroTest, ARegistrationInYearsThatOverlapGoesIntoTheLaterOnesRegister)
+{
+    Registro();
+    Sql({"insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+         "values(3,1,'2023-24','2023-07-01','2024-06-30')"});
+    EXPECT_EQ(RinumeraRegistroCC(true), 5);
+    EXPECT_EQ(Numeri(), "2/2 1/2 1/3 1/1 2/1 9/1 ");
+}
+
 // A year's first and last days are in its register, the day before and after in the years beside; each
 // registration's number and register read back.
 TEST_P(RinumeraRegistroTest, AYearsFirstAndLastDaysAreNumberedInItsRegister)

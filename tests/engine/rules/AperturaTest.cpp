@@ -611,7 +611,7 @@ TEST_P(AperturaTest, PaymentsPostedBeforeTheYearExistedGoIntoItsRegisterInDateOr
     for (const auto& [giorno, importo, causale, tributo] :
          {std::tuple{Giorno(2024, 12, 10), 3615700, 81, ""}, {Giorno(2025, 2, 17), 50000, 81, ""},
           {Giorno(2025, 1, 16), 200000, 80, "1040"}, {Giorno(2024, 12, 31), 10000, 81, ""},
-          {Giorno(2025, 1, 1), 700, 81, ""}})
+          {Giorno(2025, 1, 1), 700, 81, ""}, {Giorno(2024, 1, 1), 1500, 81, ""}})
         ASSERT_TRUE(InserisciMovCC(2, movimento, 70, causale, giorno, db::Currency::FromScaled(importo),
                                    vornbase::clsString(tributo),
                                    vornbase::clsString(("pagamento " + std::to_string(importo)).c_str()), false));
@@ -640,7 +640,8 @@ TEST_P(AperturaTest, PaymentsPostedBeforeTheYearExistedGoIntoItsRegisterInDateOr
                   SelectCurrency("select Saldo from Conti where idConto=70").Val);
     };
     const std::string vecchio = "1 2024-12-10 3615700 2 70 81 <null> pagamento 3615700 m;"
-                                "2 2024-12-31 10000 2 70 81 <null> pagamento 10000 m;";
+                                "2 2024-12-31 10000 2 70 81 <null> pagamento 10000 m;"
+                                "3 2024-01-01 1500 2 70 81 <null> pagamento 1500 m;";
     EXPECT_EQ(registro(2), vecchio);
     EXPECT_EQ(Int("select count(*) from MovCC where idEsercizioReg is null and Progressivo is null"), 3);
     ASSERT_TRUE(Apri()) << (Messaggi.empty() ? "" : Messaggi[0]);
@@ -649,7 +650,7 @@ TEST_P(AperturaTest, PaymentsPostedBeforeTheYearExistedGoIntoItsRegisterInDateOr
                                  "2 2025-01-16 200000 2 70 80 1040 pagamento 200000 m;"
                                  "3 2025-02-17 50000 2 70 81 <null> pagamento 50000 m;");
     EXPECT_EQ(registro(2), vecchio);
-    EXPECT_EQ(SelectCurrency("select Saldo from Conti where idConto=70").Val, -3876400);
+    EXPECT_EQ(SelectCurrency("select Saldo from Conti where idConto=70").Val, -3877900);
     saldiUguali();
 }
 

@@ -383,6 +383,13 @@ TEST_P(RegoleTest, YearDataTablesPeriodsSplitsAndReadings)
     SetFieldAsString(tabelle, "Nome", "Personali");
     tabelle->Post();
     EXPECT_EQ(Int("select count(*) from Capitoli where idTabella=" + std::to_string(tabella)), 1);
+    // A table's shares keep up to four decimals; a count out of that range is none.
+    for (const auto& [scritti, tenuti] : {std::pair{4, 4}, std::pair{5, 0}, std::pair{0, 0}, std::pair{-1, 0}}) {
+        tabelle->Edit();
+        SetFieldAsInt(tabelle, "Decimali", scritti);
+        tabelle->Post();
+        EXPECT_EQ(Int("select Decimali from Tabelle where idTabella=" + std::to_string(tabella)), tenuti) << scritti;
+    }
 
     // A fixed table: the budget share of a unit becomes its actual share too.
     Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,LetturaFissa) values(20,2,'Scale','M',1)");
@@ -424,6 +431,12 @@ TEST_P(RegoleTest, YearDataTablesPeriodsSplitsAndReadings)
     EXPECT_DOUBLE_EQ(DataCampo(periodi, "Al"), Giorno(2024, 1, 31));
     periodi->Post();
     EXPECT_EQ(Int("select Valore from Periodi where idTabella=20"), 31);
+    // A period of one day counts that day.
+    periodi->Append();
+    SetFieldAsDateTime(periodi, "Dal", Giorno(2024, 2, 1));
+    SetFieldAsDateTime(periodi, "Al", Giorno(2024, 2, 1));
+    periodi->Post();
+    EXPECT_EQ(Int("select Valore from Periodi where idTabella=20 and Dal=Al"), 1);
 
     db::TDataSet* capitoli = damEsercizio->tblCapitoli;
     capitoli->Open();

@@ -432,6 +432,24 @@ TEST_P(EditTest, AnAmountBeyondTheLimitsRefusesThePost)
     EXPECT_EQ(Count("select count(*) from Spese where Importo = 999999999999"), 1);
 }
 
+// A large integer's box groups its thousands as every number box does, and stores the number.
+TEST_P(EditTest, ALargeIntegerShowsThousandsAndStoresTheNumber)
+{
+    Ddl("create table Pezzi (idPezzo %ID%, Quanti bigint)");
+    Connection.Execute("insert into Pezzi (Quanti) values (5)");
+    TADOQuery pezzi;
+    pezzi.SetConnection(&Connection);
+    pezzi.SetSQL("select * from Pezzi");
+    pezzi.Open();
+    Source.SetDataSet(&pezzi);
+    VornDbEdit* edit = MakeEdit("Quanti");
+    Retype(edit, QStringLiteral("12345678901"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("12.345.678.901"));
+    pezzi.Post();
+    EXPECT_EQ(Count("select count(*) from Pezzi where Quanti=12345678901"), 1);
+    Source.SetDataSet(&Spese);
+}
+
 TEST_P(EditTest, TheCalculatorStoresTheValueOnLeaving)
 {
     VornDbEdit* edit = MakeEdit("Importo");
@@ -496,6 +514,8 @@ TEST_P(EditTest, DatesTakeSeparatorsAndATextThatIsNoDateRefusesThePost)
         {"12052023 10:30", "12/05/2023 10:30", "2023-05-12", ""},
         {"  /15/0324", "15/03/2024", "2024-03-15", ""},
         {"1/052023", "1/05/2023", "2023-05-01", ""},
+        // A month of two digits takes no separator until a third digit follows.
+        {"1503", "15/03", "=", "'15/03' non \xC3\xA8 una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
         {"120520231", "12/05/20231", "=",
          "'12/05/20231' non \xC3\xA8 una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
         {"12a052023", "12a052023", "=",
