@@ -129,6 +129,23 @@ protected:
                  pesi[p] + ")");
     }
 
+    // Resolutions of kind `tipo`, each stored with the other outcome: the check gives each the one its votes make.
+    template <class Casi> void EsitiAttesi(const Casi& casi, int tipo)
+    {
+        for (const auto& caso : casi) {
+            Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Approvata) "
+                 "values(" + std::to_string(caso.Delibera) + ",100,20," + std::to_string(tipo) + "," +
+                 (caso.Approvata ? "0" : "1") + ")");
+            Vota(caso.Delibera, caso.Voti, caso.Pesi);
+        }
+        ASSERT_TRUE(VerificaApprovazioneDelibere(100));
+        for (const auto& caso : casi)
+            EXPECT_EQ(SelectBool("select Approvata from DelibereAssemblea where idDeliberaAssemblea=" +
+                                 std::to_string(caso.Delibera)),
+                      caso.Approvata)
+                << caso.Delibera;
+    }
+
     std::string Voto(int delibera, int partecipante)
     {
         return Text("select Voto from VotoDelibera where idDeliberaAssemblea=" + std::to_string(delibera) +
@@ -528,17 +545,7 @@ TEST_P(AssembleeTest, AFractionPastThirtyTwoBitsIsRefusedOrComparedExactly)
         {201, "FFC", {"49999999.9000", "49999999.9000", "0.0465"}, true},
         {202, "FFC", {"49999999.9000", "49999999.9000", "0.0466"}, false},
     };
-    for (const auto& caso : casi) {
-        Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Approvata) "
-             "values(" + std::to_string(caso.Delibera) + ",100,20,12," + (caso.Approvata ? "0" : "1") + ")");
-        Vota(caso.Delibera, caso.Voti, caso.Pesi);
-    }
-    ASSERT_TRUE(VerificaApprovazioneDelibere(100));
-    for (const auto& caso : casi)
-        EXPECT_EQ(SelectBool("select Approvata from DelibereAssemblea where idDeliberaAssemblea=" +
-                             std::to_string(caso.Delibera)),
-                  caso.Approvata)
-            << caso.Delibera;
+    EsitiAttesi(casi, 12);
 }
 
 // Two of three in favour, with 400 of the 600 voting thousandths (310): two thirds exactly, not more, at the first
@@ -597,17 +604,7 @@ TEST_P(AssembleeTest, ASecondCallTakesItsOwnFractionsAtTheirEdges)
         {402, "FCCC", {"400", "100", "50", "50"}, false},             // one head below the half
         {404, "FFFF", {"100", "100", "100", "100"}, true},
     };
-    for (const auto& caso : casi) {
-        Exec("insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Approvata) "
-             "values(" + std::to_string(caso.Delibera) + ",100,20,14," + (caso.Approvata ? "0" : "1") + ")");
-        Vota(caso.Delibera, caso.Voti, caso.Pesi);
-    }
-    ASSERT_TRUE(VerificaApprovazioneDelibere(100));
-    for (const auto& caso : casi)
-        EXPECT_EQ(SelectBool("select Approvata from DelibereAssemblea where idDeliberaAssemblea=" +
-                             std::to_string(caso.Delibera)),
-                  caso.Approvata)
-            << caso.Delibera;
+    ASSERT_NO_FATAL_FAILURE(EsitiAttesi(casi, 14));
     // At the first call the same votes ask nine tenths: only the unanimous one passes.
     Exec("update Assemblee set Convocazione=1 where idAssemblea=100");
     ASSERT_TRUE(VerificaApprovazioneDelibere(100));

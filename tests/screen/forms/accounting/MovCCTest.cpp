@@ -24,6 +24,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ripartizione::test {
@@ -120,6 +121,17 @@ protected:
                 return scelta->ModalResult();
             },
             richiesta);
+    }
+    // A transfer of 40 on 01/03 from the bank to `altro`, each side linked to the other, a deadline paid by the first.
+    std::pair<int, int> GirocontoPagato(int altro)
+    {
+        const int lato = Registrazione(banca, uscita, "03-01", "40");
+        const int gemella = Registrazione(altro, entrata, "03-01", "40");
+        Exec("update MovCC set idMovCCGiro=" + std::to_string(gemella) + " where idMovCC=" + std::to_string(lato));
+        Exec("update MovCC set idMovCCGiro=" + std::to_string(lato) + " where idMovCC=" + std::to_string(gemella));
+        Exec("insert into Scadenze(idCondominio,Data,Importo,Segnala,idMovCC) values(" + std::to_string(idCondominio) +
+             ",'" + anno + "-03-01',40," + Vero(false) + "," + std::to_string(lato) + ")");
+        return {lato, gemella};
     }
     long long Centesimi(const std::string& sql) { return std::llround(std::stod(Text(sql)) * 100); }
     std::set<int> Visibili()
@@ -352,12 +364,7 @@ TEST_P(MovCCFormTest, AnomaliesAreListedRepairedAndDeletedWithWhatTheyHold)
         << "the repair ignores \" solo di questo condominio\"";
 
     // A transfer: one side in the bank, its twin in the cash, a deadline paid by the first.
-    const int lato = Registrazione(banca, uscita, "03-01", "40");
-    const int gemella = Registrazione(cassa, entrata, "03-01", "40");
-    Exec("update MovCC set idMovCCGiro=" + std::to_string(gemella) + " where idMovCC=" + std::to_string(lato));
-    Exec("update MovCC set idMovCCGiro=" + std::to_string(lato) + " where idMovCC=" + std::to_string(gemella));
-    Exec("insert into Scadenze(idCondominio,Data,Importo,Segnala,idMovCC) values(" + std::to_string(idCondominio) +
-         ",'" + anno + "-03-01',40," + Vero(false) + "," + std::to_string(lato) + ")");
+    const auto [lato, gemella] = GirocontoPagato(cassa);
     form->rdgAnomalie.SetItemIndex(4);
     form->rdgAnomalieClick();
     ASSERT_TRUE(LocateId(form->sqlAnomalie.get(), "idMovCC", lato));
@@ -458,12 +465,7 @@ TEST_P(MovCCFormTest, AnAccountGoesWithItsRegistrationsOnlyAfterTheTypedWords)
     // A transfer's twin on another account stays there without its link; a deadline paid from the account is to
     // be paid again.
     const int cassa = Conto(idCondominio, "Cassa Fiore", 1);
-    const int lato = Registrazione(banca, uscita, "03-01", "40");
-    const int gemella = Registrazione(cassa, entrata, "03-01", "40");
-    Exec("update MovCC set idMovCCGiro=" + std::to_string(gemella) + " where idMovCC=" + std::to_string(lato));
-    Exec("update MovCC set idMovCCGiro=" + std::to_string(lato) + " where idMovCC=" + std::to_string(gemella));
-    Exec("insert into Scadenze(idCondominio,Data,Importo,Segnala,idMovCC) values(" + std::to_string(idCondominio) +
-         ",'" + anno + "-03-01',40," + Vero(false) + "," + std::to_string(lato) + ")");
+    const auto [lato, gemella] = GirocontoPagato(cassa);
     scrivi("ELIMINA IL CONTO E TUTTE LE SUE REGISTRAZIONI");
     support::AnswerWith(vcl::IDYES, "domanda");
     form->actDelete->Execute();
