@@ -123,6 +123,19 @@ TEST(ArchiveHostile, HugeCountsMakeNoLargeAllocation)
     }
 }
 
+// A file of version 35 gains the files' table as it loads; one of version 36 without it is left so.
+TEST(ArchiveHostile, AFileBeforeVersion36GainsTheFilesTable)
+{
+    TempFolder folder;
+    for (const int version : {35, 36}) {
+        clsArchivio archive;
+        WriteBytes(folder.Name("v.qfa"), Magic + Hex({static_cast<unsigned char>(version), 1, 1}) + Varint(0x1234) +
+                                             Varint(0) + Varint(0) + Hex({0}) + EndMarker);
+        ASSERT_EQ(Load(archive, folder.Name("v.qfa"), 0, false), 1) << version;
+        EXPECT_EQ(archive.FindRowSet(Str("ZSYSFILES")) != nullptr, version == 35) << version;
+    }
+}
+
 // The damaged file a load recovered from is kept as a numbered backup by whatever replaces it first, a save or a
 // snapshot put in place, though neither asked for one; once replaced whole, the next goes without a backup.
 TEST(ArchiveHostile, ASaveOverADamagedFileKeepsItAsABackup)

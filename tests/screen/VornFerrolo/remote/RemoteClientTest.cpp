@@ -594,6 +594,7 @@ TEST_F(RemoteClient, APeerCannotWriteTheArchiveItsBackupsOrLogs)
 {
     StartServer();
     server->LogFile = Path("server.log");
+    server->BinaryLogFile = Path("server.bin");
     std::ofstream(Path("server.log"), std::ios::binary) << "registro";
     std::ofstream(Path("server.~3_1"), std::ios::binary) << "copia";
     std::ofstream(Path(".server.qfa.Ab12Cd"), std::ios::binary) << "parziale";
@@ -601,7 +602,8 @@ TEST_F(RemoteClient, APeerCannotWriteTheArchiveItsBackupsOrLogs)
     clsRemote remote;
     ASSERT_TRUE(remote.Link(port));
     const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
-    for (const char* name : {"server.qfa", "server.~3_1", "server.~9_9", ".server.qfa.Ab12Cd", "server.log"}) {
+    for (const char* name :
+         {"server.qfa", "server.~3_1", "server.~9_9", ".server.qfa.Ab12Cd", "server.log", "server.bin"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(remote.Client.ExportArchive(name, ""));
         EXPECT_FALSE(remote.Client.SqlSaveToTxt(query, clsString(name), false, 0, false, {}, true));
@@ -674,8 +676,9 @@ TEST_F(RemoteClient, TheLinkedDatabasesTableNeverReachesAPeer)
     EXPECT_EQ(T(remote.Client.Compute(clsString("\"zsysodbc\""))), "zsysodbc") << "the name alone is only a text";
     EXPECT_EQ(Raised([&] { remote.Client.LinkODBC(); }), "") << "the archive still reads its own links";
     // An export, which the peer may read back as text, leaves the table out.
-    EXPECT_EQ(Raised([&] { remote.Client.ExportArchive("solo.qfa", "zsysodbc"); }), "4");
-    for (const char* tables : {"", "Persone, ZSYSODBC"}) {
+    for (const char* alone : {"zsysodbc", " zsysodbc ", "ZSYSODBC ,"})
+        EXPECT_EQ(Raised([&] { remote.Client.ExportArchive("solo.qfa", alone); }), "4") << alone;
+    for (const char* tables : {"", "Persone, ZSYSODBC", "Persone , ZSYSODBC "}) {
         SCOPED_TRACE(tables);
         ASSERT_TRUE(remote.Client.ExportArchive("uscita.qfa", tables));
         TFerroloArchive exported("esportato");
@@ -1032,6 +1035,48 @@ TEST_F(RemoteClient, AWriteRefusedForAnotherAccountsSheetLeavesTheJournalGoing)
               "4");
     EXPECT_EQ(bob.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)")), 1);
     EXPECT_EQ(ferrolo::clsJournal::Read(Path("server.qfa"), [](std::string_view) {}), 1);
+}
+
+// A write after a change of the host's own, which no record of the journal holds, saves the archive whole: the file
+// holds both, the journal starts again.
+TEST_F(RemoteClient, AWriteAfterAChangeNoRecordHoldsSavesTheArchiveWhole)
+{
+    StartServer();
+    server->SaveEachWrite = true;
+    clsRemote alice;
+    ASSERT_TRUE(alice.Link(port));
+    const auto records = [&] { return ferrolo::clsJournal::Read(Path("server.qfa"), [](std::string_view) {}); };
+    ASSERT_EQ(alice.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)")), 1);
+    ASSERT_EQ(records(), 1);
+    serverArchive->SetUserId(0);
+    ASSERT_EQ(serverArchive->SqlExecute(clsString("update Persone set Nome = 'Rosa' where idPersona = 1")), 1);
+    EXPECT_EQ(alice.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (5,'Gialli',30)")), 1);
+    EXPECT_EQ(records(), 0) << "the journal starts again after the save";
+    fs::copy_file(Path("server.qfa"), Path("copia.qfa"));
+    TFerroloArchive saved("saved");
+    saved.BlobFolder = Path("blob");
+    saved.SetArchive(Path("copia.qfa"));
+    saved.SetConnected(true);
+    EXPECT_EQ(saved.SqlExecuteCount(clsString("select * from Persone where Nome = 'Rosa' or idPersona >= 4")), 3);
+    saved.SetConnected(false);
+}
+
+// The saves a peer asks for keep as few backups as the server's own.
+TEST_F(RemoteClient, APeersSavesKeepFewBackups)
+{
+    StartServer();
+    serverArchive->BackupOnSaving = true;
+    server->KeptBackups = 2;
+    clsRemote alice;
+    ASSERT_TRUE(alice.Link(port));
+    for (int key = 4; key < 8; ++key) {
+        ASSERT_EQ(alice.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome) values (") + key + ", 'N')"), 1);
+        ASSERT_TRUE(alice.Client.Save(false));
+    }
+    int backups = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        backups += entry.path().filename().string().rfind("server.~", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(backups, 2);
 }
 
 // Another account's query answers as a number never given; another connection of the same account's is refused.

@@ -490,6 +490,16 @@ TEST_F(RemoteSoak, AUsersOwnTablesStopAtTheirBound)
     EXPECT_EQ(Raised([&] { alice.Client.AddRecords(clsString("Persone"), clsString("idPersona,Nome"), three); }), "5");
     EXPECT_EQ(own(), 3) << "none of the three rows is kept";
     EXPECT_EQ(server->OwnBytesHeld(user), held) << "a refused request's bytes stay counted";
+    {
+        // Nor its rows, where another connection's rows reach the server's bound.
+        server->ServerBounds.OwnRows = 6;
+        clsRemote bob;
+        ASSERT_TRUE(bob.Link(port));
+        ASSERT_TRUE(bob.Client.CreateUserTables(clsString("Persone")));
+        EXPECT_EQ(Raised([&] { bob.Client.AddRecords(clsString("Persone"), clsString("idPersona,Nome"), three); }), "")
+            << "three rows beside alice's three reach the server's own rows";
+        server->ServerBounds.OwnRows = TFerroloServer::DefaultServerBounds.OwnRows;
+    }
     EXPECT_EQ(insert(4), "");
     EXPECT_EQ(insert(5), "");
     EXPECT_EQ(insert(6), "5");
@@ -1967,6 +1977,9 @@ TEST_F(RemoteSoak, TheAccountsTablesShareTheServersOwnRows)
     EXPECT_EQ(insert(bruno, "Sua", 2), "5") << "one past them, two of them anna's";
     EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from Sua")), 1);
     EXPECT_NE(LogText().find("over limit\tMaxOwnRows\tbruno\t"), std::string::npos);
+    ASSERT_EQ(anna.Client.SqlExecute(clsString("delete from Mia where idX = 1")), 1);
+    EXPECT_EQ(insert(bruno, "Sua", 2), "") << "the row anna deleted is room again";
+    EXPECT_EQ(insert(bruno, "Sua", 3), "5");
 }
 
 // Without users each connection has bounds of its own, whatever name it logs in with.
