@@ -195,12 +195,8 @@ void VornDbEdit::Change()
             if (type != db::TFieldType::ftAutoInc && !text.isEmpty() && !text.startsWith(QLatin1Char('=')))
                 SaveField(value);
         } else if (IsDate(type)) {
-            try {
-                FormatDate(text, display, value, caret);
-                SaveField(display);
-            } catch (...) {
-                vornbase::TracciaEccezione("VornDbEdit::Change");
-            }
+            FormatDate(text, display, value, caret);
+            SaveField(display);
         } else {
             value = display = text;
             SaveField(value);
@@ -228,26 +224,22 @@ void VornDbEdit::FormatNumeric(const QString& text, QString& display, QString& v
         value = display = text;
         return;
     }
-    try {
-        int intLen = 0;
-        value = DeleteFormat(text, intLen, caret);
-        if (intLen == 0)
-            intLen = static_cast<int>(value.size());
-        display = value;
-        for (int position = intLen - 3; position > 0; position -= 3) {
-            if (display.at(position - 1) == QLatin1Char('-'))
-                break;
-            display.insert(position, kThousand);
-            if (position <= caret)
-                ++caret;
-        }
-    } catch (...) {
-        vornbase::TracciaEccezione("VornDbEdit::FormatNumeric");
+    int intLen = 0;
+    value = DeleteFormat(text, intLen, caret);
+    display = value;
+    for (int position = intLen - 3; position > 0; position -= 3) {
+        if (display.at(position - 1) == QLatin1Char('-'))
+            break;
+        display.insert(position, kThousand);
+        if (position <= caret)
+            ++caret;
     }
 }
 
 QString VornDbEdit::DeleteFormat(const QString& text, int& intLen, int& caret) const
 {
+    // A text not read here is all integer part.
+    intLen = static_cast<int>(text.size());
     db::TField* field = Field();
     if (!formatted_ || field == nullptr || text.isEmpty() || !IsNumber(field->DataType(), false))
         return text;
@@ -272,55 +264,52 @@ QString VornDbEdit::DeleteFormat(const QString& text, int& intLen, int& caret) c
         intLen = static_cast<int>(decimal >= 0 ? decimal : noSeparators.size());
         return noSeparators;
     } catch (...) {
+        vornbase::TracciaEccezione("VornDbEdit::DeleteFormat");
         return text;
     }
 }
 
 void VornDbEdit::FormatDate(const QString& text, QString& display, QString&, int& caret) const
 {
-    try {
-        // Any other character is left where it was typed, for the reader to refuse with the whole text.
-        QString s = text;
-        if (!SoloCaratteriDiData(s)) {
-            display = s;
-            return;
-        }
-        if (s.startsWith(QStringLiteral("  /")) && !s.startsWith(QStringLiteral("  /  /")))
-            s = s.mid(3, 2) + kDate + s.mid(6, 2) + kDate + QStringLiteral("20") + s.mid(8, 2);
-        // Day and month parts, each cut to its width by a separator of its own; the year is kept whole.
-        const auto partEnd = [&](int start) {
-            const qsizetype end = s.indexOf(kDate, start);
-            return static_cast<int>(end < 0 ? s.size() : end);
-        };
-        int month = -1;
-        if (partEnd(0) > 2) {
-            s.insert(2, kDate);
-            month = 3;
-            if (caret > 2)
-                ++caret;
-        } else if (partEnd(0) < s.size()) {
-            month = partEnd(0) + 1;
-        }
-        if (month >= 0 && partEnd(month) - month > 2) {
-            s.insert(month + 2, kDate);
-            if (caret >= month + 2)
-                ++caret;
-        }
-        int separators = 0;
-        for (qsizetype i = 0; i < s.size(); ++i) {
-            if (s.at(i) != kDate || ++separators <= 2)
-                continue;
-            s.remove(i, 1);
-            if (i < caret)
-                --caret;
-            --i;
-        }
-        if (caret >= 0 && caret < s.size() && s.at(caret) == kDate)
-            ++caret;
+    // Any other character is left where it was typed, for the reader to refuse with the whole text.
+    QString s = text;
+    if (!SoloCaratteriDiData(s)) {
         display = s;
-    } catch (...) {
-        vornbase::TracciaEccezione("VornDbEdit::FormatDate");
+        return;
     }
+    if (s.startsWith(QStringLiteral("  /")) && !s.startsWith(QStringLiteral("  /  /")))
+        s = s.mid(3, 2) + kDate + s.mid(6, 2) + kDate + QStringLiteral("20") + s.mid(8, 2);
+    // Day and month parts, each cut to its width by a separator of its own; the year is kept whole.
+    const auto partEnd = [&](int start) {
+        const qsizetype end = s.indexOf(kDate, start);
+        return static_cast<int>(end < 0 ? s.size() : end);
+    };
+    int month = -1;
+    if (partEnd(0) > 2) {
+        s.insert(2, kDate);
+        month = 3;
+        if (caret > 2)
+            ++caret;
+    } else if (partEnd(0) < s.size()) {
+        month = partEnd(0) + 1;
+    }
+    if (month >= 0 && partEnd(month) - month > 2) {
+        s.insert(month + 2, kDate);
+        if (caret >= month + 2)
+            ++caret;
+    }
+    int separators = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i) != kDate || ++separators <= 2)
+            continue;
+        s.remove(i, 1);
+        if (i < caret)
+            --caret;
+        --i;
+    }
+    if (caret >= 0 && caret < s.size() && s.at(caret) == kDate)
+        ++caret;
+    display = s;
 }
 
 void VornDbEdit::SaveField(const QString& text)
@@ -363,14 +352,9 @@ void VornDbEdit::DoEnter()
 void VornDbEdit::DoExit()
 {
     TMemo::DoExit();
-    try {
-        int intLen = 0;
-        int caret = 0;
-        const QString value = DeleteFormat(toPlainText(), intLen, caret);
-        SaveField(value);
-    } catch (...) {
-        vornbase::TracciaEccezione("VornDbEdit::DoExit");
-    }
+    int intLen = 0;
+    int caret = 0;
+    SaveField(DeleteFormat(toPlainText(), intLen, caret));
 }
 
 void VornDbEdit::keyPressEvent(QKeyEvent* event)

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <ctime>
+#include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -437,6 +439,10 @@ TEST(LetturaTestoTest, ARefusedDateTellsWhy)
         {"16/12/202", "l'anno 202 non \xE8 tra il 1900 e il 9999"},
         {"31/12/1899", "l'anno 1899 non \xE8 tra il 1900 e il 9999"},
         {"15 marzo 2026", "va scritta giorno/mese/anno, come 15/03/2026"},
+        // A day, a month of three digits or a year of five are no form of a date.
+        {"015/03/2026", "va scritta giorno/mese/anno, come 15/03/2026"},
+        {"15/003/2026", "va scritta giorno/mese/anno, come 15/03/2026"},
+        {"15/03/20260", "va scritta giorno/mese/anno, come 15/03/2026"},
         {"15/03/2026 abc", "dopo la data c'\xE8 'abc', che non \xE8 un'ora"},
         {"2026-03-15Tabc", "dopo la data c'\xE8 'abc', che non \xE8 un'ora"},
         {"2026-03-15T10:61", "dopo la data c'\xE8 '10:61', che non \xE8 un'ora"},
@@ -498,6 +504,15 @@ TEST(LetturaTestoTest, ANumberWithADefaultTakesOnlyWhatItsLimitsAllow)
     } casi[] = {{"", 5}, {" \t", 5}, {"0", 0}, {" 9 ", 9}, {"+3", 3}, {"10", 5}, {"-1", 5}, {"7,0", 5}, {"sette", 5}};
     for (const auto& caso : casi)
         EXPECT_EQ(vornbase::InteroOPredefinito(caso.testo, 0, 9, 5, "Prova"), caso.letto) << caso.testo;
+    // A text refused leaves a trace of what it was, the limits and the default taken; a blank one none.
+    for (const auto& [testo, traccia] : {std::pair{"10", "# Prova: '10' non \xE8 un numero intero da 0 a 9: vale 5\n"},
+                                         std::pair{" ", ""}}) {
+        std::ostringstream scritto;
+        std::streambuf* const prima = std::cout.rdbuf(scritto.rdbuf());
+        vornbase::InteroOPredefinito(testo, 0, 9, 5, "Prova");
+        std::cout.rdbuf(prima);
+        EXPECT_EQ(scritto.str(), traccia) << testo;
+    }
 }
 
 }  // namespace

@@ -93,6 +93,14 @@ TEST(DateHelpers, MovingByAMonthAndAYear)
     };
     for (const auto& step : steps)
         EXPECT_EQ(Italian(AggiungiMesi(step.from, step.months)), step.due) << Italian(step.from) << " + " << step.months;
+    // The calendar's first year and its last are the edges: a step past either is refused.
+    const TDateTime primo = AggiungiMesi(D(1, 2, 28), -1);
+    EXPECT_EQ(AnnoData(primo) * 10000 + MeseData(primo) * 100 + GiornoData(primo), 10128);
+    EXPECT_THROW(AggiungiMesi(D(1, 1, 15), -1), EConvertError);
+    const TDateTime ultimo = AggiungiUnMese(D(9999, 11, 30));
+    EXPECT_EQ(AnnoData(ultimo) * 10000 + MeseData(ultimo) * 100 + GiornoData(ultimo), 99991230);
+    EXPECT_THROW(AggiungiUnMese(D(9999, 12, 1)), EConvertError);
+    EXPECT_THROW(AggiungiUnAnno(D(9999, 1, 1)), EConvertError);
     // Every month's last day, in a common year and a leap one.
     const char* const fini2023[] = {"31/01/2023", "28/02/2023", "31/03/2023", "30/04/2023", "31/05/2023", "30/06/2023",
                                     "31/07/2023", "31/08/2023", "30/09/2023", "31/10/2023", "30/11/2023", "31/12/2023"};
@@ -255,6 +263,12 @@ TEST(DateHelpers, EveryReaderTakesTheWholeDateOrSaysWhy)
     EXPECT_EQ(reading(TestoInDataIso, "05/03/2024"),
               "'05/03/2024' non \xE8 una data valida (aaaa-mm-gg): va scritta anno-mese-giorno, come 2026-03-15");
     EXPECT_EQ(reading(TestoInDataIso, "2024-02-31"), "'2024-02-31" + no + "febbraio 2024 ha 29 giorni");
+    // Four digits of year before the first dash, or the form it asks for.
+    for (const char* text : {"20a4-03-05", "2024"})
+        EXPECT_EQ(reading(TestoInDataIso, text), "'" + std::string(text) +
+                                                      "' non \xE8 una data valida (aaaa-mm-gg): va scritta "
+                                                      "anno-mese-giorno, come 2026-03-15")
+            << text;
 }
 
 TEST(DateHelpers, BaseLibraryValues)

@@ -360,7 +360,7 @@ TEST_P(EditTest, NumbersShowThousandsAndStoreTheNumber)
     } casi[] = {
         {"-123", "-123", -123},           {"-123456", "-123.456", -123456},   {"123456", "123.456", 123456},
         {"1 234", "1.234", 1234},         {"-1234567,25", "-1.234.567,25", -1234567.25},
-        {"12", "12", 12},
+        {"12", "12", 12},                 {"1234,5678", "1.234,5678", 1234.5678}, {"0,1234", "0,1234", 0.1234},
     };
     for (const auto& caso : casi) {
         Retype(edit, QString::fromUtf8(caso.Typed));
@@ -372,6 +372,19 @@ TEST_P(EditTest, NumbersShowThousandsAndStoreTheNumber)
     edit->insertPlainText(QStringLiteral("4321\nabc"));
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("4.321"));
     EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 4321.0);
+    edit->selectAll();
+    edit->insertPlainText(QStringLiteral("\n4321"));
+    EXPECT_EQ(edit->toPlainText(), QString()) << "an empty first line";
+    EXPECT_TRUE(Spese.FieldByName("Importo")->IsNull());
+    // Decimals without their integer digits are not grouped as if they were some; the reader refuses them.
+    Retype(edit, QStringLiteral(",1234"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral(",1234"));
+    try {
+        Spese.Post();
+        ADD_FAILURE() << "posted";
+    } catch (const EDatabaseError& e) {
+        EXPECT_STREQ(e.what(), "',1234' non \xC3\xA8 un importo valido");
+    }
 }
 
 // Typed inside the number, a digit or a deletion leaves the caret after it, the separators moved around it.
@@ -418,6 +431,11 @@ TEST_P(EditTest, AnIdentityBoxWritesNothing)
 TEST_P(EditTest, AnAmountBeyondTheLimitsRefusesThePost)
 {
     VornDbEdit* edit = MakeEdit("Importo");
+    // Mended before the post, it posts the amount mended.
+    Retype(edit, QStringLiteral("1000000000000"));
+    Retype(edit, QStringLiteral("1234,5"));
+    Spese.Post();
+    EXPECT_EQ(Count("select count(*) from Spese where idSpesa=1 and Importo=1234.5"), 1);
     Retype(edit, QStringLiteral("1000000000000"));
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("1.000.000.000.000"));
     try {
@@ -426,27 +444,47 @@ TEST_P(EditTest, AnAmountBeyondTheLimitsRefusesThePost)
     } catch (const EDatabaseError& e) {
         EXPECT_STREQ(e.what(), "'1000000000000' supera i limiti ammessi");
     }
-    EXPECT_EQ(Count("select count(*) from Spese where Importo > 1000"), 0);
+    EXPECT_EQ(Count("select count(*) from Spese where Importo > 1234.5"), 0);
     Retype(edit, QStringLiteral("999999999999"));
     Spese.Post();
     EXPECT_EQ(Count("select count(*) from Spese where Importo = 999999999999"), 1);
 }
 
-// A large integer's box groups its thousands as every number box does, and stores the number.
-TEST_P(EditTest, ALargeIntegerShowsThousandsAndStoresTheNumber)
+// A box of every kind of number groups its thousands, and stores the number.
+TEST_P(EditTest, EveryNumberBoxShowsThousandsAndStoresTheNumber)
 {
-    Ddl("create table Pezzi (idPezzo %ID%, Quanti bigint)");
-    Connection.Execute("insert into Pezzi (Quanti) values (5)");
+    Ddl("create table Pezzi (idPezzo %ID%, Quanti bigint, Piccolo smallint, Intero integer, Reale double precision, "
+        "Soldi money)");
+    Connection.Execute("insert into Pezzi (Quanti, Piccolo, Intero, Reale, Soldi) values (5, 5, 5, 5, 5)");
     TADOQuery pezzi;
     pezzi.SetConnection(&Connection);
     pezzi.SetSQL("select * from Pezzi");
     pezzi.Open();
     Source.SetDataSet(&pezzi);
-    VornDbEdit* edit = MakeEdit("Quanti");
-    Retype(edit, QStringLiteral("12345678901"));
-    EXPECT_EQ(edit->toPlainText(), QStringLiteral("12.345.678.901"));
-    pezzi.Post();
-    EXPECT_EQ(Count("select count(*) from Pezzi where Quanti=12345678901"), 1);
+    const struct {
+        const char* Campo;
+        const char* Scritto;
+        const char* Mostrato;
+        double Salvato;
+    } casi[] = {
+        {"Quanti", "12345678901", "12.345.678.901", 12345678901.0},
+        {"Piccolo", "-1234", "-1.234", -1234},
+        {"Intero", "1234567", "1.234.567", 1234567},
+        {"Reale", "1234,5", "1.234,5", 1234.5},
+        {"Soldi", "-1234,56", "-1.234,56", -1234.56},
+    };
+    for (const auto& caso : casi) {
+        VornDbEdit* edit = MakeEdit(caso.Campo);
+        Retype(edit, QString::fromUtf8(caso.Scritto));
+        EXPECT_EQ(edit->toPlainText(), QString::fromUtf8(caso.Mostrato)) << caso.Campo;
+        Leave();
+        pezzi.Post();
+        delete edit;
+    }
+    pezzi.Close();
+    pezzi.Open();
+    for (const auto& caso : casi)
+        EXPECT_EQ(pezzi.FieldByName(caso.Campo)->AsFloat(), caso.Salvato) << caso.Campo;
     Source.SetDataSet(&Spese);
 }
 

@@ -433,6 +433,9 @@ TEST_P(FieldTextTest, SetTextReadsTheEditFormsBack)
     EXPECT_EQ(F("Nome")->AsString(), "  ");
     F("Ora")->SetAsDateTime(Date(2025, 4, 6, 9, 15));
     EXPECT_NEAR(F("Ora")->AsDateTime().Val, (9 * 60 + 15) / 1440.0, 1e-9);
+    // 29/12/1899 at six: a day before the calendar's zero keeps its hours as a time, not hours before midnight.
+    F("Ora")->SetAsDateTime(TDateTime{-1.25});
+    EXPECT_NEAR(F("Ora")->AsDateTime().Val, 0.25, 1e-9);
     Tipi.Cancel();
     // Editing an amount shows every decimal it keeps.
     Tipi.Edit();
