@@ -35,6 +35,10 @@ TEST(LetturaTestoTest, AmountsAreReadWholeOrRefused)
         {"12,50 \x80", 125000},
         {"12,50\xE2\x82\xAC", 125000},
         {"\x80 12,50", 125000},
+        // One digit beside the sign, of one byte or three.
+        {"5\x80", 50000},
+        {"5\xE2\x82\xAC", 50000},
+        {"\x80" "5", 50000},
         {"-50,00", -500000},
         {"  -5 ", -50000},
         {"1.000", 10000000},

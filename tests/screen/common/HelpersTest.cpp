@@ -180,6 +180,7 @@ TEST(DateHelpers, ReadingDatesFromText)
         {"5/3/99", TestoInDataItaliana, "05/03/1999"},
         {"05.03.2024", TestoInDataItaliana, "05/03/2024"},
         {"", TestoInDataItaliana, "0"},
+        {" \t", TestoInDataItaliana, "0"},
         {"05-03-2024", TestoInDataAuto, "05/03/2024"},
         {"2024-03-05", TestoInDataAuto, "05/03/2024"},
         {"20240305", TestoInDataAuto, "05/03/2024"},

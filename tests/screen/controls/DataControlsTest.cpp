@@ -348,6 +348,7 @@ TEST_P(EditTest, NumbersShowThousandsAndStoreTheNumber)
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("-1.234"));
     EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), -1234.0);
     Retype(edit, QStringLiteral("-"));
+    ASSERT_FALSE(Spese.FieldByName("Importo")->IsNull()) << "a sign alone is zero, not an empty box";
     EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 0.0);
     Retype(edit, QStringLiteral("1234,5"));
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("1.234,5"));
@@ -552,6 +553,9 @@ TEST_P(EditTest, DatesTakeSeparatorsAndATextThatIsNoDateRefusesThePost)
         {"12052023 10:30", "12/05/2023 10:30", "2023-05-12", ""},
         {"  /15/0324", "15/03/2024", "2024-03-15", ""},
         {"1/052023", "1/05/2023", "2023-05-01", ""},
+        // Blanks of both day and month are no short year's: the text stays and is refused.
+        {"  /  /2024", "  /  /2024", "=",
+         "'/  /2024' non \xC3\xA8 una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
         // A month of two digits takes no separator until a third digit follows.
         {"1503", "15/03", "=", "'15/03' non \xC3\xA8 una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
         {"120520231", "12/05/20231", "=",
