@@ -759,11 +759,8 @@ TEST_P(RegoleTest, ASupplierPostedWithMunicipalityCodesReadsTheirNamesAndProvinc
     SetFieldAsString(fornitori, "IBAN", "IT60X0542811101000000123457");
     fornitori->Post();
     ASSERT_EQ(Messaggi.size(), 1u);
-    EXPECT_EQ(Messaggi[0].rfind("L'IBAN IT60X0542811101000000123457 non \xC3\xA8 valido: le cifre di controllo non "
-                                "corrispondono.",
-                                0),
-              0u)
-        << Messaggi[0];
+    EXPECT_EQ(Messaggi[0], "L'IBAN IT60X0542811101000000123457 non \xC3\xA8 valido: le cifre di controllo non "
+                           "corrispondono.\n\n");
     EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=100 and bFornitoreOk=" + sqlEngine->SqlFalse()), 1);
 }
 
