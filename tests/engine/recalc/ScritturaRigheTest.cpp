@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -215,6 +216,50 @@ TEST_P(ScritturaRigheTest, AStepWhoseWorkDoesNotCompleteIsUndoneAndCountsNothing
               }),
               1);
     EXPECT_EQ(Int("select count(*) from SaldiTabelle"), 5);
+}
+
+// A single value read: the first column of the first row; no row and a null are 0, no amount or an empty text.
+TEST_P(ScritturaRigheTest, ASingleValueOfNoRowOrNullIsZeroOrEmpty)
+{
+    Base();
+    Exec("insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idGruppo,idPersona,Saldo,X,ProAff) "
+         "values(1,3,1,20,10,101,-12.34,7,0)");
+    const std::string nessuna = " from SaldiTabelle where X=8";
+    const std::string nulla = ") from SaldiTabelle where X=8";
+    EXPECT_EQ(SelezionaIntero("select idUnita from SaldiTabelle where X=7"), 1);
+    EXPECT_EQ(SelezionaIntero("select idUnita" + nessuna), 0);
+    EXPECT_EQ(SelezionaIntero("select max(idUnita" + nulla), 0);
+    EXPECT_EQ(SelezionaValuta("select Saldo from SaldiTabelle where X=7").Val, -123400);
+    EXPECT_EQ(SelezionaValuta("select Saldo" + nessuna).Val, 0);
+    EXPECT_EQ(SelezionaValuta("select max(Saldo" + nulla).Val, 0);
+    EXPECT_EQ(SelezionaTesto("select Tipo from SaldiTabelle where X=7"), "1");
+    EXPECT_EQ(SelezionaTesto("select Tipo" + nessuna), "");
+    EXPECT_EQ(SelezionaTesto("select max(idUnita" + nulla), "");
+}
+
+// A statement the database refuses raises its error followed by the statement's first 300 characters.
+TEST_P(ScritturaRigheTest, ARefusedStatementNamesItsFirstThreeHundredCharacters)
+{
+    Base();
+    std::string sql = "update TabellaCheNonEsiste set X=1 where X in(";
+    for (int i = 0; sql.size() < 400; ++i)
+        sql += std::to_string(i) + ",";
+    sql += "0)";
+    for (const bool legata : {false, true}) {
+        SCOPED_TRACE(legata);
+        try {
+            if (legata)
+                Esegui(sql, {});
+            else
+                Esegui(sql);
+            ADD_FAILURE() << "eseguita";
+        } catch (const std::runtime_error& errore) {
+            const std::string testo = errore.what();
+            const std::string coda = " [" + sql.substr(0, 300) + "]";
+            ASSERT_GT(testo.size(), coda.size());
+            EXPECT_EQ(testo.substr(testo.size() - coda.size()), coda);
+        }
+    }
 }
 
 // A write the database refuses undoes the step and leaves the step's error and the database's in the log.
