@@ -314,9 +314,10 @@ TEST(FileSicuro, ANewFileTakesTheModeGivenAndAReplacedOneKeepsItsOwn)
     ASSERT_TRUE(ScriviFileSicuro(folder.File("solo.txt"), scrivi, 0640));
     EXPECT_EQ(modo(folder.File("solo.txt")), 0640);
     std::ofstream(folder.File("vecchio.txt")) << "vecchio";
-    std::filesystem::permissions(folder.File("vecchio.txt"), std::filesystem::perms(0604));
+    // Its group bit too.
+    ASSERT_EQ(::chmod(folder.File("vecchio.txt").c_str(), 02604), 0);
     ASSERT_TRUE(ScriviFileSicuro(folder.File("vecchio.txt"), scrivi, 0640));
-    EXPECT_EQ(modo(folder.File("vecchio.txt")), 0604);
+    EXPECT_EQ(modo(folder.File("vecchio.txt")), 02604);
     {
         ScrittureSicure writes;
         ASSERT_TRUE(writes.Scrivi(folder.File("insieme.txt"), "insieme", scrivi, 0604));
