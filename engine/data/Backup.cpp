@@ -284,8 +284,7 @@ bool IsDatabaseBackup(const Candidate& file)
 
 }  // namespace
 
-clsString clsEngine::BackupDatabase(const clsString&, const clsString&, const vornbase::clsCStrings&, BackupProgress,
-                                    void*)
+clsString clsEngine::BackupDatabase(const clsString&, const clsString&, BackupProgress, void*)
 {
     return clsString();
 }
@@ -296,8 +295,7 @@ bool clsEngine::RestoreDatabase(const clsString&, const clsString&, const clsStr
 }
 
 clsString clsEngineADO::BackupDatabase(const clsString& namePart, const clsString& password,
-                                       const vornbase::clsCStrings& exclusions, BackupProgress progress,
-                                       void* userData)
+                                       BackupProgress progress, void* userData)
 {
     condavero::clsMouseWait wait;
     LongOperation longOperation;
@@ -346,7 +344,8 @@ clsString clsEngineADO::BackupDatabase(const clsString& namePart, const clsStrin
         return failed(target);
     vornbase::PackageReport report;
     const std::int64_t length = vornbase::clsPackage::PackFileList(packed, folder, clsString("*") + suffix + ".bak",
-                                                                   2, password, exclusions, progress, userData, &report);
+                                                                   2, password, vornbase::clsCStrings(), progress, userData,
+                                                                   &report);
     if (length < 0 || !report.IsComplete())
         return failed(target);
     // Into the backups' folder when there is one; else the private folder's "Copie/<stamp>/".
@@ -484,8 +483,7 @@ void clsEngine::RemoveInterruptedWork() const
     data::RemoveInterruptedWork(folders);
 }
 
-clsString clsEngine::BackupDossiers(const clsString& namePart, const clsString& password, BackupProgress progress,
-                                    void* userData)
+clsString clsEngine::BackupDossiers(const clsString& namePart, BackupProgress progress, void* userData)
 {
     condavero::clsMouseWait wait;
     const clsString stamp = Stamp();
@@ -495,7 +493,7 @@ clsString clsEngine::BackupDossiers(const clsString& namePart, const clsString& 
     const clsString packageFile = folder + "/fascicoli_" + namePart + "." + stamp + ".dat";
     vornbase::PackageReport report;
     const std::int64_t length = vornbase::clsPackage::PackFileList(
-        packageFile, DossiersFolder(), clsString("*.*"), 2, password, vornbase::clsCStrings(), progress, userData,
+        packageFile, DossiersFolder(), clsString("*.*"), 2, clsString(), vornbase::clsCStrings(), progress, userData,
         &report);
     if (length < 0 || !report.IsComplete() || !vornbase::FilePrivato(packageFile.SystemPath())) {
         std::error_code error;
@@ -506,7 +504,7 @@ clsString clsEngine::BackupDossiers(const clsString& namePart, const clsString& 
 }
 
 clsString clsEngine::BackupArchives(bool sendToSupport, bool keepClosed, const clsString& password,
-                                    const vornbase::clsCStrings& exclusions, BackupProgress progress, void* userData)
+                                    BackupProgress progress, void* userData)
 {
     condavero::clsMouseWait wait;
     condavero::clsVCLApplication* application = Application();
@@ -539,7 +537,7 @@ clsString clsEngine::BackupArchives(bool sendToSupport, bool keepClosed, const c
         }
     }
     const clsString namePart = application->Name + "_" + application->CustomerCode();
-    const clsString result = BackupDatabase(namePart, password, exclusions, progress, userData);
+    const clsString result = BackupDatabase(namePart, password, progress, userData);
     if (!result.IsEmpty()) {
         if (sendToSupport) {
             ShowProgress(clsString("Invio gli archivi..."));

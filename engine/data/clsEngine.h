@@ -149,15 +149,12 @@ public:
     using BackupProgress = void (*)(void* userData, int index, int count);
     // A failure is told to the user here.
     [[nodiscard]] vornbase::clsString BackupArchives(bool sendToSupport, bool keepClosed,
-                                                     const vornbase::clsString& password,
-                                                     const vornbase::clsCStrings& exclusions,
-                                                     BackupProgress progress, void* userData);
+                                                     const vornbase::clsString& password, BackupProgress progress,
+                                                     void* userData);
     [[nodiscard]] virtual vornbase::clsString BackupDatabase(const vornbase::clsString& namePart,
                                                              const vornbase::clsString& password,
-                                                             const vornbase::clsCStrings& exclusions,
                                                              BackupProgress progress, void* userData);
-    [[nodiscard]] vornbase::clsString BackupDossiers(const vornbase::clsString& namePart,
-                                                     const vornbase::clsString& password, BackupProgress progress,
+    [[nodiscard]] vornbase::clsString BackupDossiers(const vornbase::clsString& namePart, BackupProgress progress,
                                                      void* userData);
     // Restores the database from a package, a zip or 7-Zip file or a backup file; the password opens a protected
     // package. The connection is left disconnected. With textOnly nothing runs: the text of what would run goes to

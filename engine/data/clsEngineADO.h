@@ -32,8 +32,7 @@ public:
     virtual std::string GetDatabaseName();
     // SQLite: the online backup of the archive file; PostgreSQL: pg_dump's custom format.
     [[nodiscard]] vornbase::clsString BackupDatabase(const vornbase::clsString& namePart,
-                                                     const vornbase::clsString& password,
-                                                     const vornbase::clsCStrings& exclusions, BackupProgress progress,
+                                                     const vornbase::clsString& password, BackupProgress progress,
                                                      void* userData) override;
     // Each backup file is restored aside and swapped in whole: a failed restore leaves the database as it was.
     [[nodiscard]] bool RestoreDatabase(const vornbase::clsString& package, const vornbase::clsString& database,

@@ -15,7 +15,6 @@
 #include "engine/platform/db/TextFold.h"
 #include "engine/ports/Modal.h"
 
-#include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/VornBase/clsXML.h"
 #include "engine/VornBase/Traccia.h"
@@ -77,12 +76,12 @@ void InviaArchivi()
     if (!applicazione->SiteAddress.IsEmpty()) {
         // The backup tells its failure and the sending's outcome itself.
         static_cast<void>(
-            sqlEngine->BackupArchives(true, false, clsString(), vornbase::clsCStrings(), AvanzamentoBackup, nullptr));
+            sqlEngine->BackupArchives(true, false, clsString(), AvanzamentoBackup, nullptr));
         return;
     }
     // Nowhere to send to: the copy is made and kept.
     const clsString copia =
-        sqlEngine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), AvanzamentoBackup, nullptr);
+        sqlEngine->BackupArchives(false, true, clsString(), AvanzamentoBackup, nullptr);
     if (!copia.IsEmpty())
         condavero::MostraMessaggio(
             clsString("Indirizzo dell'assistenza non impostato: la copia \xE8 in ") + copia.ExtractFolder(), true,
@@ -153,7 +152,7 @@ bool AggiornaProgramma()
     Parla("Backup archivi in corso...");
     // No update without a copy of the archives to go back to.
     const bool fatto =
-        !sqlEngine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), AvanzamentoBackup, nullptr)
+        !sqlEngine->BackupArchives(false, true, clsString(), AvanzamentoBackup, nullptr)
              .IsEmpty() &&
         applicazione->UpdateProgram(sqlEngine->PrivateFolder());
     if (!fatto)

@@ -211,8 +211,6 @@ void AccodaElemento(std::string& testo, const db::Value& v)
         testo.append(buffer, fine.ptr);
     } else if (v.Is<db::TDateTime>()) {
         testo += '"' + db::FormatIsoDateTime(v.Get<db::TDateTime>(), db::HasTime(v.Get<db::TDateTime>())) + '"';
-    } else if (v.Is<bool>()) {
-        testo += v.Get<bool>() ? '1' : '0';
     } else {
         testo += v.ToString();
     }

@@ -40,7 +40,7 @@ clsString BackupFascicoli()
     if (sqlEngine != nullptr && application != nullptr &&
         condavero::MostraMessageBox("Eseguo la copia di sicurezza dei fascicoli?", false, vcl::MB_YESNOCANCEL,
                                     std::string()) == vcl::IDYES) {
-        pacchetto = sqlEngine->BackupDossiers(CodiceInstallazione(*application), clsString(), nullptr, nullptr);
+        pacchetto = sqlEngine->BackupDossiers(CodiceInstallazione(*application), nullptr, nullptr);
         if (pacchetto.IsEmpty()) {
             condavero::MostraEsito(false);
             return pacchetto;

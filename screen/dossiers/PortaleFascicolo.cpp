@@ -209,7 +209,7 @@ bool InviaArchivioRemoto(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo)
         return false;
     }
     const clsString pacchetto =
-        sqlEngine->BackupArchives(false, true, password, vornbase::clsCStrings(), AvanzamentoArchivioRemoto, nullptr);
+        sqlEngine->BackupArchives(false, true, password, AvanzamentoArchivioRemoto, nullptr);
     password.Clear(false, true);
     form.barMain->SetPosition(form.barMain->maximum());
     if (pacchetto.IsEmpty())

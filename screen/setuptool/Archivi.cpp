@@ -81,7 +81,7 @@ void TfrmMainQuarnevolo::cmdBackupClick()
     const clsString password = ChiediPassword();
     clsString pacchetto;
     if (ApriArchivio())
-        pacchetto = motore_->BackupDatabase(clsString(), password, vornbase::clsCStrings(), nullptr, nullptr);
+        pacchetto = motore_->BackupDatabase(clsString(), password, nullptr, nullptr);
     if (archivio_)
         archivio_->Close();
     if (!pacchetto.IsEmpty()) {
@@ -108,8 +108,7 @@ void TfrmMainQuarnevolo::cmdRipristinoArchiviClick()
     // The archive replaced is kept, as a backup of its own, before anything of it changes.
     clsString copia;
     if (ApriArchivio())
-        copia = motore_->BackupDatabase(clsString("prima_del_ripristino"), clsString(), vornbase::clsCStrings(),
-                                        nullptr, nullptr);
+        copia = motore_->BackupDatabase(clsString("prima_del_ripristino"), clsString(), nullptr, nullptr);
     if (archivio_)
         archivio_->Close();
     if (copia.IsEmpty()) {

@@ -98,6 +98,16 @@ CASES = [
      'void PiantaVentidue()\n{\n    Riga({Comando, "cmdVentidue", "v", {},\n'
      '          {.colonne = {1, 2}, .clic = [this] { DbExecute("delete from Gruppi"); }, .scrive = true}});\n}', False),
 ]
+# A click's value runs to the end of its lambda, past its first statement; a row's option other than true declares
+# nothing.
+CASES += [
+    ('screen/forms/registry/Gruppi.cpp', 'a click that writes after a first statement that reads',
+     'void PiantaTrentasette()\n{\n    Riga({Comando, "cmdTrentasette", "t", {},\n'
+     '          {.clic = [this] { SelectInt("select 1"); DbExecute("delete from Gruppi"); }}}); // CLIC\n}', True),
+    ('screen/forms/registry/Fornitori.cpp', 'a handler given with the command\'s name beside an option not writing',
+     'void PiantaTrentotto()\n{\n'
+     '    fa("cmdTrentotto", [this] { DbExecute("delete from Fornitori"); }, {.scrive = false}); // CLIC\n}', True),
+]
 # A chooser given a data set writes the id chosen into it; given nullptr it only reads.
 CASES += [
     ('screen/forms/accounting/Capitoli.cpp', 'a click that chooses into its card\'s record',

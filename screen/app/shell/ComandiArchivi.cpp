@@ -207,8 +207,7 @@ bool TfrmMain::RipristinaArchivi(const clsString& destinazione, bool riconnetti)
         // The archive replaced is kept, as a backup of its own, before anything of it changes.
         clsString copia;
         if (!soloTesto) {
-            copia = sqlEngine->BackupDatabase(clsString("prima_del_ripristino"), clsString(), vornbase::EmptyStrings(),
-                                              nullptr, nullptr);
+            copia = sqlEngine->BackupDatabase(clsString("prima_del_ripristino"), clsString(), nullptr, nullptr);
             if (copia.IsEmpty()) {
                 Errore("Non posso salvare una copia dell'archivio attuale: il ripristino non \xE8 stato eseguito.");
                 return true;
@@ -268,7 +267,7 @@ void TfrmMain::actBackupExecute()
     if (sqlEngine == nullptr)
         return;
     const clsString pacchetto =
-        sqlEngine->BackupArchives(false, false, clsString(), vornbase::EmptyStrings(), &ProgressoBackup, nullptr);
+        sqlEngine->BackupArchives(false, false, clsString(), &ProgressoBackup, nullptr);
     if (!pacchetto.IsEmpty())
         Informazione("Backup completato.\n\nIl file di backup \xE8 " + pacchetto.ToStdString());
 }

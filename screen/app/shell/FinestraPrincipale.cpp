@@ -841,7 +841,6 @@ void TfrmMain::timNewsTimer()
                         try {
                             pacchetto = BackupAutomatico ? BackupAutomatico()
                                                          : sqlEngine->BackupArchives(false, false, clsString(),
-                                                                                     vornbase::EmptyStrings(),
                                                                                      &AvanzamentoBackup, nullptr);
                         } catch (...) {
                             setEnabled(true);

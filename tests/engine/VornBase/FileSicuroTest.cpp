@@ -277,4 +277,54 @@ TEST(FileSicuro, ManyFilesWrittenTogetherLeaveNoHalfFile)
     }
 }
 
+// The files held open reach 256; the next one sends the oldest half past 128 (129 files) to their names, the rest
+// wait for the end.
+TEST(FileSicuro, PastTheFilesHeldTheOldestTakeTheirNamesAndTheRestWait)
+{
+    TempFolder folder;
+    const auto path = [&](int i) { return folder.File(std::to_string(i) + ".txt"); };
+    ScrittureSicure writes;
+    const auto scrivi = [&](int i) {
+        return writes.Scrivi(path(i), std::to_string(i), [i](int fd) { return ScriviTutto(fd, std::to_string(i)); });
+    };
+    for (int i = 0; i < 256; ++i)
+        ASSERT_TRUE(scrivi(i));
+    EXPECT_FALSE(std::filesystem::exists(path(0)));
+    EXPECT_EQ(Entries(folder.Path()), 256u);
+    ASSERT_TRUE(scrivi(256));
+    EXPECT_EQ(Read(path(0)), "0");
+    EXPECT_EQ(Read(path(128)), "128");
+    EXPECT_FALSE(std::filesystem::exists(path(129)));
+    EXPECT_FALSE(std::filesystem::exists(path(256)));
+    EXPECT_EQ(Entries(folder.Path()), 257u);
+    EXPECT_TRUE(writes.Concludi().empty());
+    EXPECT_EQ(Read(path(256)), "256");
+    EXPECT_EQ(Entries(folder.Path()), 257u);
+}
+
+// A mode given for a new file is the one it gets, written alone or among many; a file replaced keeps its own.
+TEST(FileSicuro, ANewFileTakesTheModeGivenAndAReplacedOneKeepsItsOwn)
+{
+    TempFolder folder;
+    const auto modo = [](const std::string& file) {
+        struct stat info {};
+        return ::stat(file.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+    };
+    const auto scrivi = [](int fd) { return ScriviTutto(fd, "dati"); };
+    ASSERT_TRUE(ScriviFileSicuro(folder.File("solo.txt"), scrivi, 0640));
+    EXPECT_EQ(modo(folder.File("solo.txt")), 0640);
+    std::ofstream(folder.File("vecchio.txt")) << "vecchio";
+    // Its group bit too.
+    ASSERT_EQ(::chmod(folder.File("vecchio.txt").c_str(), 02604), 0);
+    ASSERT_TRUE(ScriviFileSicuro(folder.File("vecchio.txt"), scrivi, 0640));
+    EXPECT_EQ(modo(folder.File("vecchio.txt")), 02604);
+    {
+        ScrittureSicure writes;
+        ASSERT_TRUE(writes.Scrivi(folder.File("insieme.txt"), "insieme", scrivi, 0604));
+        EXPECT_TRUE(writes.Concludi().empty());
+    }
+    EXPECT_EQ(modo(folder.File("insieme.txt")), 0604);
+    EXPECT_EQ(Read(folder.File("insieme.txt")), "dati");
+}
+
 }  // namespace

@@ -241,8 +241,7 @@ protected:
 
     std::string Backup(const std::string& password = std::string())
     {
-        return Std(Engine->BackupDatabase(clsString("Condavero_X"), clsString::FromStdString(password),
-                                          vornbase::clsCStrings(), nullptr, nullptr));
+        return Std(Engine->BackupDatabase(clsString("Condavero_X"), clsString::FromStdString(password), nullptr, nullptr));
     }
 
     bool Restore(const std::string& package, const std::string& password = std::string())
@@ -305,7 +304,7 @@ TEST_P(BackupTest, ThreeBackupsOfOneSecondAreAllKept)
     // The application is told to wait while each backup runs, and no longer once it ends.
     std::vector<bool> waiting;
     App->bAttesa = false;
-    ASSERT_FALSE(Std(Engine->BackupDatabase(clsString("Condavero_X"), clsString(), vornbase::clsCStrings(),
+    ASSERT_FALSE(Std(Engine->BackupDatabase(clsString("Condavero_X"), clsString(),
                                             [](void* seen, int, int) {
                                                 static_cast<std::vector<bool>*>(seen)->push_back(
                                                     condavero::clsVCLApplication::Application()->bAttesa);
@@ -521,20 +520,20 @@ TEST_P(BackupTest, BackupsAndTheirFoldersAreTheOwnersOnlyWhateverTheUmask)
         }
         // Into the backups' folder; without it, into the private folder's copies.
         const std::string package =
-            Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+            Std(Engine->BackupArchives(false, true, clsString(), nullptr, nullptr));
         ASSERT_FALSE(package.empty());
         EXPECT_EQ(fs::path(package).parent_path(), fs::path(Root + "/Chiavetta"));
         EXPECT_EQ(support::Modo(package), 0600u);
         EXPECT_EQ(support::Modo(Root + "/Chiavetta"), 0700u);
         fs::remove_all(Root + "/Chiavetta");
         const std::string copia =
-            Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+            Std(Engine->BackupArchives(false, true, clsString(), nullptr, nullptr));
         ASSERT_FALSE(copia.empty());
         EXPECT_EQ(support::Modo(copia), 0600u);
         const fs::path folder = fs::path(copia).parent_path();
         for (const fs::path& privata : {folder, folder.parent_path(), fs::path(Root + "/Priv")})
             EXPECT_EQ(support::Modo(privata.string()), 0700u) << privata;
-        const std::string dossiers = Std(Engine->BackupDossiers(clsString("C1"), clsString(), nullptr, nullptr));
+        const std::string dossiers = Std(Engine->BackupDossiers(clsString("C1"), nullptr, nullptr));
         EXPECT_EQ(support::Modo(dossiers), 0600u);
         // The backups' folder plugged in while the package is written, with a file of the backup's name that
         // others may read: the backup is copied over it, its owner's alone. The earlier copy goes first, or a
@@ -542,7 +541,7 @@ TEST_P(BackupTest, BackupsAndTheirFoldersAreTheOwnersOnlyWhateverTheUmask)
         fs::remove_all(folder);
         const std::string stick = Root + "/Chiavetta";
         const std::string made = Std(Engine->BackupArchives(
-            false, true, clsString(), vornbase::clsCStrings(),
+            false, true, clsString(),
             [](void* folder, int, int) {
                 const std::string& path = *static_cast<const std::string*>(folder);
                 fs::create_directories(path);
@@ -593,7 +592,7 @@ TEST_P(BackupTest, APasswordBackupLeavesNoPlainCopyBesideItsPackageEvenWhenPacki
     fs::remove_all(Root + "/Priv");
     std::string root = Root + "/Priv";
     fs::create_directories(root);
-    EXPECT_EQ(Std(Engine->BackupDatabase(clsString("Condavero_X"), clsString("Chiave"), vornbase::clsCStrings(),
+    EXPECT_EQ(Std(Engine->BackupDatabase(clsString("Condavero_X"), clsString("Chiave"),
                                          BlockPackageName, &root)),
               "");
     EXPECT_TRUE(files().empty()) << files().front();
@@ -618,7 +617,7 @@ void RemoveDatabaseCopy(void*, int, int)
 // A package that lacks the database's copy is no backup: it is reported as failed and nothing is kept.
 TEST_P(BackupTest, APackageWithoutTheDatabasesCopyIsReportedAndNotKept)
 {
-    EXPECT_EQ(Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), RemoveDatabaseCopy,
+    EXPECT_EQ(Std(Engine->BackupArchives(false, true, clsString(), RemoveDatabaseCopy,
                                          nullptr)),
               "");
     EXPECT_EQ(App->Messages, std::vector<std::string>{"E:Non posso eseguire il backup!"});
@@ -822,7 +821,7 @@ TEST_P(BackupTest, WithoutAConnectionNothingIsMade)
     Engine->SetConnection(nullptr);
     EXPECT_TRUE(Backup().empty());
     EXPECT_FALSE(fs::exists(Root + "/Priv/Copie"));
-    EXPECT_EQ(Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr)), "");
+    EXPECT_EQ(Std(Engine->BackupArchives(false, true, clsString(), nullptr, nullptr)), "");
 }
 
 TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
@@ -831,7 +830,7 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     Engine->LoadSettings();
     fs::create_directories(Root + "/Chiavetta");
     const std::string package =
-        Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+        Std(Engine->BackupArchives(false, true, clsString(), nullptr, nullptr));
     ASSERT_FALSE(package.empty());
     EXPECT_NE(package.find("_sql.Condavero_."), std::string::npos) << "an empty customer code leaves the '_'";
     // The package is written into the backups' folder itself: nothing more to copy.
@@ -849,7 +848,7 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     Engine->LoadSettings();
     vcl::TakeOpenedUrls();
     const std::string sent =
-        Std(Engine->BackupArchives(true, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+        Std(Engine->BackupArchives(true, false, clsString(), nullptr, nullptr));
     ASSERT_FALSE(sent.empty());
     EXPECT_TRUE(vcl::TakeOpenedUrls().isEmpty()) << "a backup sent opens no folder";
     EXPECT_EQ(App->Progress, (std::vector<std::string>{"Backup archivi...", "Invio gli archivi...",
@@ -865,7 +864,7 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     // An upload that ends well says so.
     App->AcceptUpload = true;
     App->Messages.clear();
-    ASSERT_FALSE(Std(Engine->BackupArchives(true, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr)).empty());
+    ASSERT_FALSE(Std(Engine->BackupArchives(true, false, clsString(), nullptr, nullptr)).empty());
     EXPECT_EQ(App->Messages,
               (std::vector<std::string>{"I:Ho finito.", "E:Non posso copiare il backup in " + Root + "/manca!"}));
     EXPECT_EQ(App->Uploads.size(), 2u);
@@ -873,7 +872,7 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     // A cancelled request makes no backup.
     App->AnswerRequest = false;
     App->Messages.clear();
-    EXPECT_EQ(Std(Engine->BackupArchives(true, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr)), "");
+    EXPECT_EQ(Std(Engine->BackupArchives(true, false, clsString(), nullptr, nullptr)), "");
     EXPECT_TRUE(App->Messages.empty());
     EXPECT_EQ(App->Uploads.size(), 2u);
 }
@@ -881,7 +880,7 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
 TEST_P(BackupTest, WithoutTheSiteAddressNothingIsSentToSupport)
 {
     App->SiteAddress = clsString();
-    EXPECT_EQ(Std(Engine->BackupArchives(true, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr)), "");
+    EXPECT_EQ(Std(Engine->BackupArchives(true, true, clsString(), nullptr, nullptr)), "");
     EXPECT_EQ(App->Requests, 0);
     EXPECT_TRUE(App->Uploads.empty());
     EXPECT_EQ(App->Messages, std::vector<std::string>{
@@ -896,7 +895,7 @@ TEST_P(BackupTest, ABackupNotSentOpensItsFolder)
 {
     vcl::TakeOpenedUrls();
     const std::string package =
-        Std(Engine->BackupArchives(false, false, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+        Std(Engine->BackupArchives(false, false, clsString(), nullptr, nullptr));
     const QList<QUrl> urls = vcl::TakeOpenedUrls();
     ASSERT_FALSE(package.empty());
     ASSERT_EQ(urls.size(), 1);
@@ -909,7 +908,7 @@ TEST_P(BackupTest, ABackupOnAFullDiskSaysSoAndLeavesNothing)
     {
         const support::FileSizeLimit pieno(2048);
         ASSERT_TRUE(pieno.Set());
-        package = Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+        package = Std(Engine->BackupArchives(false, true, clsString(), nullptr, nullptr));
     }
     EXPECT_EQ(package, "");
     ASSERT_EQ(App->Messages.size(), 1u);
@@ -943,7 +942,7 @@ TEST_P(BackupTest, ABackupOntoAFullBackupsFolderNamesThatFolder)
             }
         }
         const std::string package =
-            Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr));
+            Std(Engine->BackupArchives(false, true, clsString(), nullptr, nullptr));
         std::ofstream out(said, std::ios::binary);
         out << package << "\n";
         for (const std::string& message : App->Messages)
@@ -975,7 +974,7 @@ TEST_P(BackupTest, AFailedBackupIsReportedAndLeavesNoPackage)
         Connection.ConnectionString = WithCatalog(Connection.ConnectionString, "manca_questo");
     else
         fs::remove(Archive);
-    EXPECT_EQ(Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), nullptr, nullptr)), "");
+    EXPECT_EQ(Std(Engine->BackupArchives(false, true, clsString(), nullptr, nullptr)), "");
     EXPECT_EQ(App->Messages, std::vector<std::string>{"E:Non posso eseguire il backup!"});
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root + "/Priv"))
         EXPECT_NE(entry.path().extension(), ".dat") << entry.path();
@@ -988,31 +987,19 @@ TEST_P(BackupTest, DossiersArePackedWhole)
     std::ofstream(Root + "/Archivi/Fascicoli/2026/Rossi/fattura.xml") << "<f/>";
     // A file without an extension is a dossier's file too.
     std::ofstream(Root + "/Archivi/Fascicoli/2026/LEGGIMI") << "leggimi";
-    // With a password the package opens only with it.
-    for (const char* password : {"", "Segreta"}) {
-        SCOPED_TRACE(password);
-        const std::string package =
-            Std(Engine->BackupDossiers(clsString("C123"), clsString(password), nullptr, nullptr));
-        EXPECT_TRUE(std::regex_match(package, std::regex(Root + "/Priv/Copie/(\\d{14})/fascicoli_C123\\.\\1\\.dat")))
-            << package;
-        const auto apri = [&](const std::string& cartella, const char* chiave) {
-            fs::remove_all(cartella);
-            fs::create_directories(cartella + "/2026/Rossi");
-            vornbase::clsCStrings names;
-            vornbase::PackageReport report;
-            vornbase::clsPackage::Unpack(clsString::FromStdString(package), clsString::FromStdString(cartella),
-                                         clsString(chiave), &names, &report);
-            return report.IsComplete();
-        };
-        EXPECT_TRUE(apri(Root + "/fuori", password));
-        EXPECT_EQ(Content(Root + "/fuori/verbale.txt"), "verbale");
-        EXPECT_EQ(Content(Root + "/fuori/2026/Rossi/fattura.xml"), "<f/>");
-        EXPECT_EQ(Content(Root + "/fuori/2026/LEGGIMI"), "leggimi");
-        if (*password != 0) {
-            EXPECT_FALSE(apri(Root + "/senza", ""));
-            EXPECT_NE(Content(Root + "/senza/verbale.txt"), "verbale");
-        }
-    }
+    const std::string package = Std(Engine->BackupDossiers(clsString("C123"), nullptr, nullptr));
+    EXPECT_TRUE(std::regex_match(package, std::regex(Root + "/Priv/Copie/(\\d{14})/fascicoli_C123\\.\\1\\.dat")))
+        << package;
+    const std::string cartella = Root + "/fuori";
+    fs::create_directories(cartella + "/2026/Rossi");
+    vornbase::clsCStrings names;
+    vornbase::PackageReport report;
+    vornbase::clsPackage::Unpack(clsString::FromStdString(package), clsString::FromStdString(cartella), clsString(),
+                                 &names, &report);
+    EXPECT_TRUE(report.IsComplete());
+    EXPECT_EQ(Content(cartella + "/verbale.txt"), "verbale");
+    EXPECT_EQ(Content(cartella + "/2026/Rossi/fattura.xml"), "<f/>");
+    EXPECT_EQ(Content(cartella + "/2026/LEGGIMI"), "leggimi");
 }
 
 // A dossiers' backup that the disk cannot hold leaves no part of its package among the copies, also with a stick
@@ -1037,10 +1024,10 @@ TEST_P(BackupTest, ADossiersBackupTheDiskCannotHoldLeavesNoPartOfItsPackage)
     {
         const support::FileSizeLimit pieno(4096);
         ASSERT_TRUE(pieno.Set());
-        EXPECT_EQ(Std(Engine->BackupDossiers(clsString("C1"), clsString(), nullptr, nullptr)), "");
+        EXPECT_EQ(Std(Engine->BackupDossiers(clsString("C1"), nullptr, nullptr)), "");
     }
     EXPECT_EQ(pacchetti(), std::vector<std::string>{}) << "a half-written package stays";
-    const std::string package = Std(Engine->BackupDossiers(clsString("C1"), clsString(), nullptr, nullptr));
+    const std::string package = Std(Engine->BackupDossiers(clsString("C1"), nullptr, nullptr));
     EXPECT_EQ(pacchetti(), std::vector<std::string>{package});
     vornbase::PackageReport report;
     vornbase::clsCStrings names;
@@ -1066,7 +1053,7 @@ TEST_P(BackupTest, ADossiersPackageWithoutTheFilesItListedIsNotKept)
     fs::create_directories(dossiers + "/2026");
     std::ofstream(dossiers + "/verbale.txt") << "verbale";
     std::ofstream(dossiers + "/2026/fattura.xml") << "<f/>";
-    EXPECT_EQ(Std(Engine->BackupDossiers(clsString("C1"), clsString(), RemoveDossiers, &dossiers)), "");
+    EXPECT_EQ(Std(Engine->BackupDossiers(clsString("C1"), RemoveDossiers, &dossiers)), "");
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root + "/Priv"))
         EXPECT_NE(entry.path().extension(), ".dat") << entry.path();
 }
@@ -1088,7 +1075,7 @@ TEST_P(BackupTest, ACopyIntoTheStickFolderThatFailsLeavesNothingThere)
     std::string stick = Root + "/Chiavetta";
     fs::create_directories(stick);
     std::ofstream(stick + "/mio.txt") << "mio";
-    EXPECT_EQ(Std(Engine->BackupArchives(false, true, clsString(), vornbase::clsCStrings(), BlockCopyIntoPlace,
+    EXPECT_EQ(Std(Engine->BackupArchives(false, true, clsString(), BlockCopyIntoPlace,
                                          &stick)),
               "");
     EXPECT_EQ(App->Messages, std::vector<std::string>{"E:Non posso eseguire il backup!"});
@@ -1412,7 +1399,6 @@ TEST_P(BackupTest, WhatAKilledBackupOrRestoreLeftIsGoneAtTheNextStart)
         pid_t figlio = fork();
         if (figlio == 0) {
             static_cast<void>(Engine->BackupDatabase(clsString("Condavero_X"), clsString("Chiave"),
-                                                     vornbase::clsCStrings(),
                                                      [](void*, int, int) { raise(SIGKILL); }, nullptr));
             _exit(0);
         }
@@ -1522,7 +1508,7 @@ TEST_P(BackupTest, ABackupKilledWhileItWritesBesideItsTargetLeavesTheUsersFilesA
         Accanto accanto{cartella, versoTest[1], versoFiglio[0]};
         const pid_t figlio = fork();
         if (figlio == 0) {
-            static_cast<void>(Engine->BackupDatabase(clsString("Condavero_X"), clsString(), vornbase::clsCStrings(),
+            static_cast<void>(Engine->BackupDatabase(clsString("Condavero_X"), clsString(),
                                                      PreparaAccanto, &accanto));
             _exit(0);
         }

@@ -3,6 +3,11 @@
 #include "engine/state/Gestione.h"
 #include "engine/routines/AggiornaPagamenti.h"
 
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 namespace recalc::test {
 namespace {
 
@@ -82,6 +87,71 @@ TEST_P(PagamentiTest, TheAccountWritesOnlyWhatChangedAndANullPagato)
     Exec("update Movimenti set idGestione=99,Pagato=7 where idMovimento=2");
     ASSERT_EQ(AggiornaPagamenti(Gestione, 2, 0), 1);
     EXPECT_EQ(Importo("select Pagato from Movimenti where idMovimento=2"), 6000000);
+}
+
+// Each bound of the year and of a management shorter than it, on its day and one past, for payments and
+// withholdings; the first date of each kind; the causal's sign, a chapter without one, a bank row whose flag is
+// unset and one ignored.
+TEST_P(PagamentiTest, EveryBoundOfTheYearAndOfTheManagementOnItsDayAndOnePast)
+{
+    Pagamenti();
+    Sql({"insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(31,2,'Senza segno','U',20,10,100,0,0,0)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Pagato) "
+         "values(7,2,3,1,7,0,30,1000,0)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Pagato) "
+         "values(8,2,3,1,8,0,31,1000,0)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Pagato) "
+         "values(9,2,3,1,9,0,30,1000,0)"});
+    // The management from 1 March to 30 September 2023, in the year 2023.
+    Gestione.InizioGes = k1Gen2023 + 59;
+    Gestione.FineGes = k1Gen2023 + 272;
+    Registrazione(1, 60, "1", "2023-01-01");
+    Registrazione(2, 60, "2", "2023-12-31");
+    Registrazione(3, 60, "4", "2022-12-31");
+    Registrazione(4, 60, "8", "2024-01-01");
+    Registrazione(5, 60, "16", "2023-03-01");
+    Registrazione(5, 60, "128", "2023-02-28");
+    Registrazione(6, 60, "32", "2023-09-30");
+    Registrazione(6, 60, "64", "2023-10-01");
+    for (const auto& [importo, data] : {std::pair{"10", "2023-01-01"}, std::pair{"20", "2023-09-30"},
+                                        std::pair{"40", "2023-12-31"}, std::pair{"80", "2024-01-01"},
+                                        std::pair{"160", "2023-03-01"}, std::pair{"320", "2023-02-28"}})
+        Registrazione(7, 61, importo, data);
+    Registrazione(8, 60, "7", "2023-06-01");
+    Registrazione(9, 62, "5", "2023-05-01");
+    Registrazione(9, 60, "3", "2023-05-02");
+    Exec("update MovCC set IgnoraMovCC=null where idMovimento=9 and Importo=3");
+    Registrazione(9, 60, "1000", "2023-05-03", true);
+    ASSERT_EQ(AggiornaPagamenti(Gestione, 0, 0), 1);
+    // Pagato PagatoEse PagatoGes AccontiEse AccontiGes PagatoRit PagatoRitEse PagatoRitGes Acconti AnnoF24/MeseF24,
+    // and the first date of a payment and of a withholding.
+    const std::vector<std::tuple<int, std::string, std::string, std::string>> attesi = {
+        {1, "1 1 0 0 1 0 0 0 0 2023/1", "2023-01-01", ""},
+        {2, "2 2 0 0 0 0 0 0 0 2023/12", "2023-12-31", ""},
+        {3, "4 0 0 4 4 0 0 0 0 2022/12", "2022-12-31", ""},
+        {4, "8 0 0 0 0 0 0 0 0 2024/1", "2024-01-01", ""},
+        {5, "144 144 16 0 128 0 0 0 0 2023/2", "2023-02-28", ""},
+        {6, "96 96 32 0 0 0 0 0 0 2023/9", "2023-09-30", ""},
+        {7, "0 0 0 0 0 630 550 180 0 <null>/<null>", "", "2023-01-01"},
+        {8, "-7 -7 -7 0 0 0 0 0 0 2023/6", "2023-06-01", ""},
+        {9, "-2 -2 -2 0 0 0 0 0 0 2023/5", "2023-05-01", ""},
+    };
+    for (const auto& [movimento, riga, pagamento, ritenuta] : attesi) {
+        SCOPED_TRACE(movimento);
+        EXPECT_EQ(Riga(movimento), riga);
+        const std::string id = std::to_string(movimento);
+        for (const auto& [colonna, data] : {std::pair{"DataPagamento", pagamento}, std::pair{"DataPagRit", ritenuta}})
+            EXPECT_EQ(Int(std::string("select count(*) from Movimenti where idMovimento=") + id + " and " + colonna +
+                          (data.empty() ? std::string(" is null") : "='" + data + "'")),
+                      1)
+                << colonna;
+    }
+    // One chapter asked: its entries alone are written again.
+    Exec("update Movimenti set Pagato=99");
+    ASSERT_EQ(AggiornaPagamenti(Gestione, 0, 31), 1);
+    EXPECT_EQ(Importo("select Pagato from Movimenti where idMovimento=8"), -70000);
+    EXPECT_EQ(Int("select count(*) from Movimenti where Pagato=99"), 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, PagamentiTest, ::testing::Values("SQLite", "PostgreSQL"),

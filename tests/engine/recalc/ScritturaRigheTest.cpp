@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,20 +119,6 @@ TEST_P(ScritturaRigheTest, AmountsAtTheLimitReadBackExactly)
     }
 }
 
-// A flag among the values is written as 1 or 0.
-TEST_P(ScritturaRigheTest, FlagsReadBackAsOneAndZero)
-{
-    Base();
-    RigheDaScrivere righe({Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero, Tipo::Intero,
-                           Tipo::Intero, Tipo::Importo, Tipo::Importo, Tipo::Intero});
-    for (const bool flag : {true, false})
-        righe.Aggiungi({1, 3, IdValore(0), 1, 20, 10, 101, db::Currency(), db::Currency::FromScaled(flag ? 10000 : 20000),
-                        flag});
-    InserisciRighe("SaldiTabelle", "Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,ProAff", righe);
-    EXPECT_EQ(Int("select ProAff from SaldiTabelle where X=1"), 1);
-    EXPECT_EQ(Int("select ProAff from SaldiTabelle where X=2"), 0);
-}
-
 // Rows past what one statement sends go whole in the next, each with its values.
 TEST_P(ScritturaRigheTest, RowsPastOneStatementReadBackExactly)
 {
@@ -172,6 +159,107 @@ TEST_P(ScritturaRigheTest, AListPastOneBatchRunsEveryStatementOnce)
     EXPECT_EQ(Int("select count(distinct X) from SaldiTabelle"), kNumero);
     EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle"), 10000LL * kNumero * (kNumero - 1) / 2);
     EXPECT_EQ(Int("select count(*) from SaldiTabelle where ProAff=1"), 4);
+}
+
+// Two statements that with their separator fill one batch to its limit go as one text; one character more sends
+// them in two, each run once.
+TEST_P(ScritturaRigheTest, StatementsFillingABatchToItsLimitGoInOneAndOnePastInTwo)
+{
+    Base();
+    Exec("insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idGruppo,idPersona,Saldo,X,ProAff) "
+         "values(1,3,1,20,10,101,0,1,0)");
+    const std::size_t limite = static_cast<std::size_t>(Engine->GetBatchSize());
+    const std::string prima = "update SaldiTabelle set Saldo=Saldo+1 where X=1";
+    const std::string testa = "update SaldiTabelle set Saldo=Saldo+10 where X=1 /*";
+    for (const std::size_t oltre : {std::size_t{0}, std::size_t{1}}) {
+        SCOPED_TRACE(oltre);
+        const std::string seconda = testa + std::string(limite - prima.size() - 1 - testa.size() - 2 + oltre, 'x') + "*/";
+        ASSERT_EQ(prima.size() + 1 + seconda.size(), limite + oltre);
+        vornbase::clsCStrings istruzioni;
+        istruzioni.AddCopies(vornbase::clsString(prima.c_str()), 1);
+        istruzioni.AddCopies(vornbase::clsString(seconda.c_str()), 1);
+        Engine->SetTrace(true);
+        const int dal = Engine->TraceLines().Count();
+        EseguiLista(istruzioni);
+        int testi = 0;
+        for (int i = dal; i < Engine->TraceLines().Count(); ++i)
+            if (Engine->TraceLines().GetValue(i).ToStdString().find("execute\t") != std::string::npos)
+                ++testi;
+        Engine->SetTrace(false);
+        EXPECT_EQ(testi, oltre == 0 ? 1 : 2);
+        EXPECT_EQ(Importo("select Saldo from SaldiTabelle where X=1"), 110000LL * static_cast<long long>(oltre + 1));
+    }
+}
+
+// A step whose work says it did not complete is undone and counts 0, with nothing in the log: the work said why.
+TEST_P(ScritturaRigheTest, AStepWhoseWorkDoesNotCompleteIsUndoneAndCountsNothing)
+{
+    Base();
+    Contesto();
+    for (const int risposta : {0, -1, 2}) {
+        SCOPED_TRACE(risposta);
+        EXPECT_EQ(EseguiPasso(Gestione, "Errore nella scrittura di prova", [risposta] {
+                      InserisciRighe("SaldiTabelle",
+                                     "Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,ProAff",
+                                     Saldi(5));
+                      return risposta;
+                  }),
+                  0);
+        EXPECT_EQ(Int("select count(*) from SaldiTabelle"), 0);
+        EXPECT_EQ(Log(), "");
+    }
+    EXPECT_EQ(EseguiPasso(Gestione, "Errore nella scrittura di prova", [] {
+                  InserisciRighe("SaldiTabelle",
+                                 "Tipo,idGestione,idLavoro,idUnita,idTabella,idGruppo,idPersona,Saldo,X,ProAff",
+                                 Saldi(5));
+                  return 1;
+              }),
+              1);
+    EXPECT_EQ(Int("select count(*) from SaldiTabelle"), 5);
+}
+
+// A single value read: the first column of the first row; no row and a null are 0, no amount or an empty text.
+TEST_P(ScritturaRigheTest, ASingleValueOfNoRowOrNullIsZeroOrEmpty)
+{
+    Base();
+    Exec("insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idGruppo,idPersona,Saldo,X,ProAff) "
+         "values(1,3,1,20,10,101,-12.34,7,0)");
+    const std::string nessuna = " from SaldiTabelle where X=8";
+    const std::string nulla = ") from SaldiTabelle where X=8";
+    EXPECT_EQ(SelezionaIntero("select idUnita from SaldiTabelle where X=7"), 1);
+    EXPECT_EQ(SelezionaIntero("select idUnita" + nessuna), 0);
+    EXPECT_EQ(SelezionaIntero("select max(idUnita" + nulla), 0);
+    EXPECT_EQ(SelezionaValuta("select Saldo from SaldiTabelle where X=7").Val, -123400);
+    EXPECT_EQ(SelezionaValuta("select Saldo" + nessuna).Val, 0);
+    EXPECT_EQ(SelezionaValuta("select max(Saldo" + nulla).Val, 0);
+    EXPECT_EQ(SelezionaTesto("select Tipo from SaldiTabelle where X=7"), "1");
+    EXPECT_EQ(SelezionaTesto("select Tipo" + nessuna), "");
+    EXPECT_EQ(SelezionaTesto("select max(idUnita" + nulla), "");
+}
+
+// A statement the database refuses raises its error followed by the statement's first 300 characters.
+TEST_P(ScritturaRigheTest, ARefusedStatementNamesItsFirstThreeHundredCharacters)
+{
+    Base();
+    std::string sql = "update TabellaCheNonEsiste set X=1 where X in(";
+    for (int i = 0; sql.size() < 400; ++i)
+        sql += std::to_string(i) + ",";
+    sql += "0)";
+    for (const bool legata : {false, true}) {
+        SCOPED_TRACE(legata);
+        try {
+            if (legata)
+                Esegui(sql, {});
+            else
+                Esegui(sql);
+            ADD_FAILURE() << "eseguita";
+        } catch (const std::runtime_error& errore) {
+            const std::string testo = errore.what();
+            const std::string coda = " [" + sql.substr(0, 300) + "]";
+            ASSERT_GT(testo.size(), coda.size());
+            EXPECT_EQ(testo.substr(testo.size() - coda.size()), coda);
+        }
+    }
 }
 
 // A write the database refuses undoes the step and leaves the step's error and the database's in the log.

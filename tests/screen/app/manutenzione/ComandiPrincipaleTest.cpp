@@ -248,7 +248,7 @@ protected:
         EXPECT_TRUE(Gestione.WriteSetting(clsString("Priv"), priv));
         EXPECT_TRUE(Gestione.WriteSetting(clsString("Backup"), priv));
         Engine->LoadSettings();
-        Pacchetto = Engine->BackupDatabase(clsString("Prova"), clsString(), vornbase::EmptyStrings(), nullptr, nullptr)
+        Pacchetto = Engine->BackupDatabase(clsString("Prova"), clsString(), nullptr, nullptr)
                         .ToStdString();
         ASSERT_FALSE(Pacchetto.empty()) << Engine->LastError();
         Exec("insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(99,1,'Dopo il backup',3)");
@@ -361,8 +361,7 @@ TEST_P(RipristinoTest, ARefusedPackageSaysWhyAndLeavesTheArchiveAsItWas)
     const std::string tagliato = cartella_.filePath(QStringLiteral("tagliato.dat")).toStdString();
     std::ofstream(tagliato, std::ios::binary) << intero.substr(0, intero.size() / 2);
     const std::string protetto = cartella_.filePath(QStringLiteral("protetto.dat")).toStdString();
-    fs::rename(Engine->BackupDatabase(clsString("Chiuso"), clsString("SEGRETA"), vornbase::EmptyStrings(), nullptr,
-                                      nullptr)
+    fs::rename(Engine->BackupDatabase(clsString("Chiuso"), clsString("SEGRETA"), nullptr, nullptr)
                    .ToStdString(),
                protetto);
     struct Caso {
@@ -418,8 +417,7 @@ TEST_P(RipristinoTest, AProtectedPackageAsksItsPasswordAndRestoresWithIt)
 {
     const std::string protetto = cartella_.filePath(QStringLiteral("protetto.dat")).toStdString();
     Exec("delete from Persone where idPersona=99");
-    fs::rename(Engine->BackupDatabase(clsString("Chiuso"), clsString("SEGRETA"), vornbase::EmptyStrings(), nullptr,
-                                      nullptr)
+    fs::rename(Engine->BackupDatabase(clsString("Chiuso"), clsString("SEGRETA"), nullptr, nullptr)
                    .ToStdString(),
                protetto);
     Exec("insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(99,1,'Dopo il backup',3)");

@@ -43,7 +43,7 @@ TEST(FormattaSqlTest, EachKeywordStartsALineAndAgainAddsABreak)
 TEST(SegnapostiTest, EveryPlaceholderAnyCaseAlsoInsideLiterals)
 {
     EXPECT_EQ(SostituisciSegnaposti(QStringLiteral("where a=:IDCONDOMINIO and b=':idcondominio' and "
-                                                   "c=:idEsercizio and d=:IdGestione"),
+                                                   "c=:IdEsercizio and d=:IdGestione"),
                                     1, 2, 3),
               QStringLiteral("where a=1 and b='1' and c=2 and d=3"));
     EXPECT_EQ(SostituisciSegnaposti(QStringLiteral("x=:idGestione"), 1, 2, 0), QStringLiteral("x="));

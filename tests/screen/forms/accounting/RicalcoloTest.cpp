@@ -1,5 +1,6 @@
 #include "CapitoliFixture.h"
 
+#include "engine/common/QtText.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "screen/app/shell/Fabbrica.h"
@@ -202,16 +203,24 @@ TEST_P(RicalcoloFormTest, TheChoiceFollowsTheStatesOfTheAccounts)
         std::vector<int> attese{idGestione, perStato[0], perStato[2], perStato[3], perStato[4], perStato[8]};
         std::sort(attese.begin(), attese.end());
         EXPECT_EQ(scelte, attese);
-        // A click on the choice of a closed account does not choose it.
-        ASSERT_TRUE(LocateId(form.tblGestioniView.get(), "idGestione", perStato[6]));
-        form.dbgGestioni->setCurrentIndex(form.dbgGestioni->model()->index(form.dbgGestioni->currentIndex().row(), 0));
-        form.dbgGestioniCellClick();
-        EXPECT_EQ(form.GestioniScelte.IndexOf(perStato[6]), -1);
-        // A click on a chosen one drops it.
-        ASSERT_TRUE(LocateId(form.tblGestioniView.get(), "idGestione", perStato[2]));
-        form.dbgGestioni->setCurrentIndex(form.dbgGestioni->model()->index(form.dbgGestioni->currentIndex().row(), 0));
-        form.dbgGestioniCellClick();
+        const auto clic = [&form](int id) {
+            ASSERT_TRUE(LocateId(form.tblGestioniView.get(), "idGestione", id));
+            form.dbgGestioni->setCurrentIndex(
+                form.dbgGestioni->model()->index(form.dbgGestioni->currentIndex().row(), 0));
+            form.dbgGestioniCellClick();
+        };
+        // A click on the choice of a closed account (from state 5 on) does not choose it.
+        for (int stato : {5, 6}) {
+            clic(perStato[stato]);
+            EXPECT_EQ(form.GestioniScelte.IndexOf(perStato[stato]), -1) << stato;
+        }
+        // A click on a chosen one drops it; on an open one (up to state 4) chooses it again.
+        clic(perStato[2]);
         EXPECT_EQ(form.GestioniScelte.IndexOf(perStato[2]), -1);
+        clic(perStato[4]);
+        EXPECT_EQ(form.GestioniScelte.IndexOf(perStato[4]), -1);
+        clic(perStato[4]);
+        EXPECT_GE(form.GestioniScelte.IndexOf(perStato[4]), 0);
         // Its state set back below 5 by a double click chooses it.
         ASSERT_TRUE(LocateId(form.tblGestioniView.get(), "idGestione", perStato[6]));
         support::Answer([](vcl::TModalCall& call) {
@@ -296,6 +305,13 @@ TEST_P(RicalcoloFormTest, WaitingTextLogHistoryAndAFailedRun)
         EXPECT_EQ(IndiceLogRicalcolo(), 1);
         const std::vector<std::string> seconda = Righe(form);
         EXPECT_GE(seconda.size(), 4u);
+        // The time of each step of the last account's run: the bar's position, a tab and its milliseconds.
+        const QStringList tempi = condavero::ToQt(form.TestoLog()).split(QStringLiteral("\r\n"));
+        ASSERT_GE(tempi.size(), 27);
+        EXPECT_TRUE(tempi.front().startsWith(QStringLiteral("1\t"))) << tempi.front().toStdString();
+        for (const QString& tempo : tempi)
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\t[0-9]+$")).match(tempo).hasMatch())
+                << tempo.toStdString();
         support::Click(form.cmdToolsNextForm);
         EXPECT_EQ(IndiceLogRicalcolo(), 1);
         support::Click(form.cmdToolsPrevForm);
@@ -434,6 +450,32 @@ TEST_P(RicalcoloFormTest, AFailedRunShowsItsBoxInsideTheRunAndItsSeconds)
     EXPECT_EQ(mostrateDurante, 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+(,[0-9]+)? secondi$")).match(stato).hasMatch())
         << stato.toStdString();
+}
+
+// A run of one account with nothing to rebuild says so in its one line, a warning, and the form closes: the first
+// line of a log has no level's dot. Closed, the list keeps that line.
+TEST_P(RicalcoloFormTest, ARunOfOneAccountWithNothingToRebuildSaysSoAndCloses)
+{
+    Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione,Stato,Ordine) values(" +
+         std::to_string(idCondominio) + "," + std::to_string(idEsercizio) + ",'Niente',5,5)");
+    const int niente = static_cast<int>(Int("select idGestione from Gestioni where Descrizione='Niente'"));
+    Apri([&](TfrmRicalcolo& form) {
+        form.cmdTuttiNoClick();
+        form.GestioniScelte.AddCopies(niente, 1);
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        EXPECT_TRUE(form.bEsito);
+        EXPECT_EQ(Righe(form), std::vector<std::string>{"--- nulla da ricalcolare ---"});
+        ASSERT_EQ(form.lst->topLevelItemCount(), 1);
+        EXPECT_EQ(form.lst->topLevelItem(0)->text(0).toStdString(), "avviso");
+        EXPECT_TRUE(form.lst->topLevelItem(0)->icon(0).isNull());
+        EXPECT_FALSE(form.lst->topLevelItem(0)->data(0, Qt::UserRole).isValid());
+    });
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Ricalcolo completato");
+    EXPECT_TRUE(Chiusa);
+    ASSERT_NE(frmRicalcolo, nullptr);
+    EXPECT_EQ(frmRicalcolo->lst->topLevelItemCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, RicalcoloFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
