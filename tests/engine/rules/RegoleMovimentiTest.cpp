@@ -1493,6 +1493,17 @@ TEST_P(RegoleMovimentiTest, AChaptersEntriesPaidAtOnceTakeTheWithholdingTheirRow
         EXPECT_EQ(Text("select Descrizione from MovCC" + movimento + " and idCausale=40"),
                   "Pagamento a Fornitore per: Compensi");
     }
+    // A payment deleted from the registrations leaves its entry to pay again.
+    const std::string pagato = "select round(Pagato*10000) from Movimenti where idMovimento=601";
+    ASSERT_EQ(Int(pagato), 4000000);
+    damCondominio->tblConti->Open();
+    ASSERT_TRUE(LocateId(damCondominio->tblConti, "idConto", 30));
+    db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
+    movcc->SetFiltered(false);
+    movcc->Refresh();
+    ASSERT_TRUE(LocateId(movcc, "idMovCC", Int("select idMovCC from MovCC where idMovimento=601 and idCausale=40")));
+    movcc->Delete();
+    EXPECT_EQ(Int(pagato), 0);
     // A chapter that collects describes its registration as a collection; one that pays, as a payment.
     for (const auto& [segno, descrizione] : {std::pair{1, "Compensi"}, std::pair{-1, "Pagamento a Fornitore per: Compensi"}}) {
         Exec("update Capitoli set Segno=" + std::to_string(segno) + " where idCapitolo=15");

@@ -1311,9 +1311,10 @@ TEST_P(RegoleTest, ASplitGoesOnlyOntoAChapterOfAKindAndCompetenceThatShares)
         if (caso.Importo != 0)
             SetFieldAsCurrency(derivati, "Importo", db::Currency::FromScaled(caso.Importo));
         if (!caso.Messaggio.empty()) {
+            Messaggi.clear();
             RispondiMessaggio(Messaggi);
             EXPECT_THROW(derivati->Post(), db::EAbort) << caso.Derivato;
-            EXPECT_EQ(Messaggi.back(), caso.Messaggio) << caso.Derivato;
+            EXPECT_EQ(Messaggi, std::vector<std::string>{caso.Messaggio}) << caso.Derivato;
             EXPECT_EQ(Int(righe), prima) << caso.Derivato;
             continue;
         }
