@@ -14,6 +14,7 @@
 #include "engine/schema/TestoVersione.h"
 #include "engine/ports/Dialogs.h"
 #include "tests/support/ModalTest.h"
+#include "tests/support/OrologioFisso.h"
 
 #include <cstdio>
 #include <optional>
@@ -162,12 +163,18 @@ protected:
         if (IsSkipped())
             return;
         Ddl("create table Esercizi (idEsercizio %ID%, idCondominio integer, Descrizione %TEXT%, Inizio %DATE%, "
-            "Fine %DATE%, FineInteressi %DATE%, ArrRate numeric(19,4), idFromEse integer, idToEse integer)");
+            "Fine %DATE%, FineInteressi %DATE%, ArrRate numeric(19,4), idFromEse integer, idToEse integer, "
+            "Interessi numeric(19,4), FrancGiorni numeric(19,4), FrancImp numeric(19,4), MinimoRate numeric(19,4), "
+            "ArrMassimo numeric(19,4), SaldiPositivi %TEXT%, SaldiNegativi %TEXT%, NoRateNegative %BOOL%, "
+            "bErroreSP %BOOL%, RateSubentri integer, TipoArrRate integer, NumeroTabelle integer, Ordine integer)");
         Ddl("create table Gestioni (idGestione %ID%, idToGes integer, Stato integer, Descrizione %TEXT%, "
             "Numero integer, Derivato integer, Tipo integer, Importo numeric(19,4), Ritenuta numeric(19,4), "
             "Pagato numeric(19,4), PagatoRit numeric(19,4), AccontiEse numeric(19,4), AccontiGes numeric(19,4), "
             "PagatoEse numeric(19,4), PagatoRitEse numeric(19,4), PagatoGes numeric(19,4), "
-            "PagatoRitGes numeric(19,4), idMovimento integer)");
+            "PagatoRitGes numeric(19,4), idMovimento integer, idEsercizio integer, Straordinaria integer, "
+            "RiportaSaldi %BOOL%, bCreaGestione %BOOL%, Fatturare %BOOL%, bSeparaAccontiRate %BOOL%, "
+            "CalcolaInteressi %BOOL%, Fatturato %BOOL%, bNoRendiconto %BOOL%, bErroreRiparto %BOOL%, "
+            "bRateConsuntivo %BOOL%, bRiportaPersonaliPre %BOOL%)");
         Engine = NewEngineADO(Connection.ConnectionString);
         Engine->SetConnection(&Connection);
         sqlEngine = Engine.get();
@@ -349,6 +356,62 @@ TEST_P(EsercizioTest, TheYearCardKeepsEachDateAtItsBoundAndMovesItOnePast)
         ASSERT_TRUE(LocateId(&esercizi, "idEsercizio", id));
         EXPECT_EQ(TestoGiorno(&esercizi, "Inizio") + " " + TestoGiorno(&esercizi, "Fine"), "01/01/2040 31/12/2040");
     }
+}
+
+// A new year on the program's last day of a year, and the accounts of a year: every default they start from.
+TEST_P(EsercizioTest, ANewYearAndItsAccountsStartFromTheirDefaults)
+{
+    Connection.Execute("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine,Ordine) "
+                       "values(1,'Vecchio','2024-01-01','2024-12-31',3)");
+    Connection.Execute("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine,Ordine) "
+                       "values(2,'Altro','2024-01-01','2024-12-31',8)");
+    const support::OrologioFisso orologio(2026, 12, 31, 23);
+    db::TADOTable esercizi;
+    esercizi.SetConnection(&Connection);
+    esercizi.SetTableName("Esercizi");
+    esercizi.OnNewRecord = [](db::TDataSet* ds) {
+        SetFieldAsInt(ds, "idCondominio", 1);
+        InizializzaEsercizio(ds);
+    };
+    esercizi.Open();
+    esercizi.Append();
+    std::string riga = TestoGiorno(&esercizi, "Inizio") + " " + TestoGiorno(&esercizi, "Fine") + " " +
+                       TestoGiorno(&esercizi, "FineInteressi") + " " + Utf8(GetFieldAsString(&esercizi, "Descrizione"));
+    for (const char* campo : {"Interessi", "FrancGiorni", "FrancImp", "MinimoRate", "ArrRate", "ArrMassimo"})
+        riga += " " + std::to_string(GetFieldAsCurrency(&esercizi, campo).Val);
+    for (const char* campo : {"SaldiPositivi", "SaldiNegativi"})
+        riga += " " + Utf8(GetFieldAsString(&esercizi, campo));
+    for (const char* campo : {"NoRateNegative", "bErroreSP"})
+        riga += GetFieldAsBool(&esercizi, campo) ? " si" : " no";
+    for (const char* campo : {"RateSubentri", "TipoArrRate", "NumeroTabelle", "Ordine"})
+        riga += " " + std::to_string(GetFieldAsInt(&esercizi, campo));
+    EXPECT_EQ(riga, "01/01/2026 31/12/2026 31/12/2026 Esercizio 2026 0 0 0 0 100 5000 T T si no 1 0 0 4");
+    esercizi.Cancel();
+
+    const int prima = Gestione.idEsercizio;
+    Gestione.idEsercizio = 7;
+    db::TADOTable gestioni;
+    gestioni.SetConnection(&Connection);
+    gestioni.SetTableName("Gestioni");
+    gestioni.OnNewRecord = [](db::TDataSet* ds) { InizializzaGestione(ds); };
+    gestioni.Open();
+    // The year's first account is its ordinary one; another is extraordinary.
+    for (const char* attesa : {"1 0 Gestione Ordinaria", "1 1 Gestione Straordinaria"}) {
+        gestioni.Append();
+        std::string nuova = std::to_string(GetFieldAsInt(&gestioni, "Stato")) + " " +
+                            std::to_string(GetFieldAsInt(&gestioni, "Straordinaria")) + " " +
+                            Utf8(GetFieldAsString(&gestioni, "Descrizione"));
+        for (const char* campo : {"RiportaSaldi", "bCreaGestione", "Fatturare", "bSeparaAccontiRate"})
+            EXPECT_TRUE(GetFieldAsBool(&gestioni, campo)) << campo;
+        for (const char* campo : {"CalcolaInteressi", "Fatturato", "bNoRendiconto", "bErroreRiparto", "bRateConsuntivo",
+                                  "bRiportaPersonaliPre"})
+            EXPECT_FALSE(GetFieldAsBool(&gestioni, campo)) << campo;
+        EXPECT_EQ(nuova, attesa);
+        gestioni.Cancel();
+        Connection.Execute("insert into Gestioni(Descrizione,idEsercizio) values('Ordinaria',7)");
+        gestioni.Refresh();
+    }
+    Gestione.idEsercizio = prima;
 }
 
 TEST_P(EsercizioTest, TheAccountsStateTextsAndTheEntryNumber)

@@ -251,6 +251,7 @@ TEST_P(RegoleMovimentiTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeep
     EXPECT_EQ(Saldo(30), -700000);
     EXPECT_EQ(Saldo(31), 700000);
     EXPECT_EQ(Utf8(GetFieldAsString(movcc, "calGiroconto")), "Cassa");
+    EXPECT_EQ(GetFieldAsInt(movcc, "calContoGiro"), 31);
     EXPECT_EQ(Utf8(GetFieldAsString(movcc, "calCausale")), "Giroconto uscita");
     // Both sides whole, each with the account of the other it links.
     const std::string coppia =
@@ -700,6 +701,8 @@ TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
     conti->Post();
     EXPECT_EQ(GetFieldAsCurrency(conti, "Saldo").Val, 0);
     EXPECT_EQ(GetFieldAsInt(conti, "Tipo"), 0);
+    EXPECT_FALSE(GetFieldAsBool(conti, "bNoLiquid"));
+    EXPECT_FALSE(GetFieldAsBool(conti, "bInvertiSegnoDebito"));
 
     // Statement rows: debit, credit and amount agree.
     db::TADOTable* estratti = Tabella(damCondominio, "tblEstratti");
@@ -735,6 +738,23 @@ TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
     righeEstratto->SetFiltered(false);
     righeEstratto->SetFiltered(true);
     EXPECT_EQ(righeEstratto->RecordCount(), 1);
+    // A row set aside is neither to register nor registered: the list of those set aside shows it alone.
+    righeEstratto->SetFiltered(false);
+    const int tutte = righeEstratto->RecordCount();
+    damCondominio->nFiltroRigheEstratto = 1;
+    righeEstratto->SetFiltered(true);
+    righeEstratto->Last();
+    righeEstratto->Edit();
+    SetFieldAsBool(righeEstratto, "bIgnoraRiga", true);
+    righeEstratto->Post();
+    for (const auto& [filtro, righe] : {std::pair{1, daRegistrare - 2}, std::pair{2, 1}, std::pair{3, 1},
+                                        std::pair{0, tutte}}) {
+        damCondominio->nFiltroRigheEstratto = filtro;
+        righeEstratto->SetFiltered(false);
+        righeEstratto->SetFiltered(true);
+        EXPECT_EQ(righeEstratto->RecordCount(), righe) << filtro;
+    }
+    righeEstratto->SetFiltered(false);
 
     // Registrations whose causal is missing or deleted.
     Exec("insert into MovCC(idCondominio,idConto,idCausale,Data,Importo) values(1,32,999,'2025-01-01',1)");
@@ -1470,6 +1490,29 @@ TEST_P(RegoleMovimentiTest, AChaptersEntriesPaidAtOnceTakeTheWithholdingTheirRow
                   ritenuta);
         EXPECT_EQ(Int("select count(*) from MovCC" + movimento), 2);
         EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti" + movimento), ritenuta);
+        EXPECT_EQ(Text("select Descrizione from MovCC" + movimento + " and idCausale=40"),
+                  "Pagamento a Fornitore per: Compensi");
+    }
+    // A payment deleted from the registrations leaves its entry to pay again.
+    const std::string pagato = "select round(Pagato*10000) from Movimenti where idMovimento=601";
+    ASSERT_EQ(Int(pagato), 4000000);
+    damCondominio->tblConti->Open();
+    ASSERT_TRUE(LocateId(damCondominio->tblConti, "idConto", 30));
+    db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
+    movcc->SetFiltered(false);
+    movcc->Refresh();
+    ASSERT_TRUE(LocateId(movcc, "idMovCC", Int("select idMovCC from MovCC where idMovimento=601 and idCausale=40")));
+    movcc->Delete();
+    EXPECT_EQ(Int(pagato), 0);
+    // A chapter that collects describes its registration as a collection; one that pays, as a payment.
+    for (const auto& [segno, descrizione] : {std::pair{1, "Compensi"}, std::pair{-1, "Pagamento a Fornitore per: Compensi"}}) {
+        Exec("update Capitoli set Segno=" + std::to_string(segno) + " where idCapitolo=15");
+        Exec("delete from MovCC where idMovimento=602");
+        Exec("delete from Movimenti where idMovimento=602");
+        Exec("insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Ritenuta,"
+             "Data) values(602,2,3,1,52,0,15,30,0,'2025-03-07')");
+        EXPECT_TRUE(CreaPagamentiMovimenti(602, false, true, conto, &data, clsString(), false, 0, 0)) << segno;
+        EXPECT_EQ(Text("select Descrizione from MovCC where idMovimento=602"), descrizione) << segno;
     }
 }
 

@@ -411,6 +411,12 @@ TEST_P(RegoleTest, YearDataTablesPeriodsSplitsAndReadings)
     SetFieldAsInt(letture, "Lettura", 125);
     letture->Post();
     EXPECT_EQ(Int("select Lettura from Letture where idTabella=20 and idUnita=30 and Tipo=1"), 125);
+    // And the actual share becomes the budget one.
+    ASSERT_TRUE(letture->Locate("idUnita;Tipo", {db::Value(31), db::Value(1)}));
+    letture->Edit();
+    SetFieldAsInt(letture, "Lettura", 40);
+    letture->Post();
+    EXPECT_EQ(Int("select Lettura from Letture where idTabella=20 and idUnita=31 and Tipo=0"), 40);
 
     EXPECT_EQ(RiordinaLetture(1, 2, 21, -1), 1);
     EXPECT_EQ(Int("select Ordine from Letture where idTabella=21 and idUnita=30 and Tipo=0"), 2);
@@ -437,6 +443,20 @@ TEST_P(RegoleTest, YearDataTablesPeriodsSplitsAndReadings)
     SetFieldAsDateTime(periodi, "Al", Giorno(2024, 2, 1));
     periodi->Post();
     EXPECT_EQ(Int("select Valore from Periodi where idTabella=20 and Dal=Al"), 1);
+    // A start moved past the end is refused at the post: nothing of it is written.
+    periodi->Append();
+    SetFieldAsDateTime(periodi, "Dal", Giorno(2024, 3, 10));
+    SetFieldAsDateTime(periodi, "Al", Giorno(2024, 3, 12));
+    SetFieldAsDateTime(periodi, "Dal", Giorno(2024, 3, 13));
+    std::string rifiuto;
+    try {
+        periodi->Post();
+    } catch (const std::runtime_error& e) {
+        rifiuto = e.what();
+    }
+    EXPECT_EQ(rifiuto, "Date non valide");
+    periodi->Cancel();
+    EXPECT_EQ(Int("select count(*) from Periodi where idTabella=20"), 2);
 
     db::TDataSet* capitoli = damEsercizio->tblCapitoli;
     capitoli->Open();
@@ -531,7 +551,10 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
               "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idRigaMAV) "
               "values(95,2,3,1,1,0,1,91)",
               "insert into RigheMav(idRigaMav,idMav,idGestione,idPersona,idMovimento) values(91,90,3,50,95)",
-              "insert into RigheMav(idRigaMav,idMav,idGestione,idPersona) values(92,90,3,50)"});
+              "insert into RigheMav(idRigaMav,idMav,idGestione,idPersona) values(92,90,3,50)",
+              "insert into Mav(idMav,idGestione,Descrizione) values(99,3,'Altro')",
+              "insert into RigheMav(idRigaMav,idMav,idGestione,idPersona) values(93,99,3,50)",
+              "insert into RateTotali(idRata,idGestione,idPersona,idUnita) values(83,6,50,30)"});
     RiordinaRate(0);
     EXPECT_EQ(Int("select NumeroRata from Rate where idRata=80"), 2);
     EXPECT_EQ(Int("select NumeroRata from Rate where idRata=81"), 1);
@@ -545,6 +568,11 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
     EXPECT_EQ(Int("select count(*) from Rate where idGestione=3"), 1);
     EXPECT_DOUBLE_EQ(DataCampo(rate, "Data"), Giorno(2024, 2, 29));
     EXPECT_EQ(GetFieldAsInt(rate, "NumeroRata"), 2);
+    // Every share of a new instalment whole, rounded, of the ordinary kind.
+    for (const char* campo : {"Valore", "ValoreSaldiPositivi", "ValoreSaldiNegativi", "QuotaAcconti"})
+        EXPECT_EQ(GetFieldAsInt(rate, campo), 1) << campo;
+    EXPECT_FALSE(GetFieldAsBool(rate, "bNonArrotondare"));
+    EXPECT_EQ(GetFieldAsInt(rate, "TipoRata"), 0);
     rate->Cancel();
 
     db::TDataSet* totali = damEsercizio->FindComponent<db::TADOTable>("tblRateTotali");
@@ -553,10 +581,14 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
     SetFieldAsInt(totali, "idPersona", 50);
     SetFieldAsInt(totali, "idRata", 81);
     SetFieldAsInt(totali, "idUnita", 30);
-    SetFieldAsCurrency(totali, "ImportoPreventivo", db::Currency::FromScaled(-1000000));
-    SetFieldAsCurrency(totali, "ImportoSaldi", db::Currency::FromScaled(-200000));
+    // The instalment is each of the six parts owed, its sign turned.
+    const std::pair<const char*, long long> parti[] = {
+        {"ImportoPreventivo", -1000000000}, {"ImportoSaldi", -200000000}, {"ImportoAcconti", -30000000},
+        {"ImportoAccontiSaldi", -4000000},  {"Arrotondamento", -500000},  {"ArrRata", -60000}};
+    for (const auto& [campo, importo] : parti)
+        SetFieldAsCurrency(totali, campo, db::Currency::FromScaled(importo));
     totali->Post();
-    EXPECT_EQ(Int("select Rata from RateTotali where idRata=81"), 120);
+    EXPECT_EQ(Int("select Rata from RateTotali where idRata=81"), 123456);
 
     db::TDataSet* mav = damEsercizio->FindComponent<db::TADOTable>("tblMAV");
     mav->Open();
@@ -570,6 +602,25 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
     righe->Delete();
     EXPECT_EQ(Text("select idRigaMAV from Movimenti where idMovimento=95"), "<null>");
     EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=95"), 1);
+    // A deleted flow takes its rows with it, and no other flow's.
+    ASSERT_TRUE(LocateId(mav, "idMav", 90));
+    mav->Delete();
+    EXPECT_EQ(Int("select count(*) from RigheMav where idMav=90"), 0);
+    EXPECT_EQ(Int("select count(*) from RigheMav where idMav=99"), 1);
+
+    // A deleted instalment takes its persons' rows with it, no other instalment's; a no keeps them.
+    rate->Close();
+    rate->Open();
+    ASSERT_TRUE(LocateId(rate, "idRata", 81));
+    Rispondi(vcl::IDNO);
+    EXPECT_THROW(rate->Delete(), std::runtime_error);
+    EXPECT_EQ(Int("select count(*) from RateTotali where idRata=81"), 1);
+    ASSERT_TRUE(LocateId(rate, "idRata", 81));
+    Rispondi(vcl::IDYES);
+    rate->Delete();
+    EXPECT_EQ(Int("select count(*) from Rate where idRata=81"), 0);
+    EXPECT_EQ(Int("select count(*) from RateTotali where idRata=81"), 0);
+    EXPECT_EQ(Int("select count(*) from RateTotali where idRata=83"), 1);
 
     // The first instalment of an account falls a month after the program's today.
     Exec("update Rate set idGestione=null where idGestione=3");
@@ -898,16 +949,35 @@ TEST_P(RegoleTest, ExpandedGroupsGoInByGroupAndUnitWhateverTheReadingOrder)
 TEST_P(RegoleTest, ExceptionsAndExemptionsNeedTheirOwner)
 {
     Archivio({"insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Rossi')",
-              "insert into Persone(idPersona,idCondominio,Nominativo) values(51,1,'Verdi')"});
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(51,1,'Verdi')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(52,1,'Zeta')",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,idAffittuario,idUsufruttuario,UniDal) "
+              "values(60,30,50,51,52,'2024-01-01')",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal) values(61,30,51,'2024-06-15')"});
     db::TDataSet* eccezioni = damEsercizio->FindComponent<db::TADOTable>("tblEccezioni");
     eccezioni->Open();
     eccezioni->Append();
-    EXPECT_EQ(GetFieldAsInt(eccezioni, "ProPro"), 1);
+    for (const char* campo : {"ProPro", "AffAff", "UsuUsu"})
+        EXPECT_EQ(GetFieldAsInt(eccezioni, campo), 1) << campo;
     RispondiMessaggio(Messaggi);
     EXPECT_THROW(eccezioni->Post(), std::runtime_error);
     EXPECT_EQ(Messaggi.back(), "Devi indicare il Subentro!");
     eccezioni->Cancel();
     EXPECT_EQ(Int("select count(*) from Eccezioni"), 0);
+    // An exception names its ownership period by unit, start and holders.
+    Exec("insert into Eccezioni(idEccezione,idEsercizio,idSubentro) values(70,2,60)");
+    Exec("insert into Eccezioni(idEccezione,idEsercizio,idSubentro) values(71,2,61)");
+    eccezioni->Close();
+    eccezioni->Open();
+    for (const auto& [id, testo] : {std::pair{70, "1: 01/01/24 Rossi | Verdi (aff) | Zeta (usu)"},
+                                    std::pair{71, "1: 15/06/24 Verdi"}}) {
+        ASSERT_TRUE(LocateId(eccezioni, "idEccezione", id));
+        EXPECT_EQ(Utf8(GetFieldAsString(eccezioni, "calSubentro")), testo) << id;
+    }
+    Exec("delete from Eccezioni");
+    eccezioni->Close();
+    eccezioni->Open();
 
     db::TDataSet* esenzioni = damEsercizio->FindComponent<db::TADOTable>("tblEsenzioniRiparto");
     esenzioni->Open();
@@ -1133,6 +1203,168 @@ TEST_P(RegoleTest, ItemsAndStandardTables)
             << segno << " " << finale;
     }
     EXPECT_EQ(Int("select idConto from Voci where idVoce=" + std::to_string(voce)), 30);
+    // The change of an item's balances: the final less the initial.
+    voci->Edit();
+    SetFieldAsInt(voci, "Iniziale", 100);
+    SetFieldAsInt(voci, "Finale", 250);
+    voci->Post();
+    EXPECT_EQ(GetFieldAsCurrency(voci, "DeltaSaldi").Val, 1500000);
+}
+
+// A new table's defaults, and what each kind keeps on its post: the unit, the sum, the print of shares and the order of
+// calculation; the pro-rata mark stays on one table of the year.
+TEST_P(RegoleTest, EachKindOfTableKeepsItsUnitSumPrintAndOrderOfCalculation)
+{
+    Archivio({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Ordine,bTabellaPro) values(20,2,'Vecchia','M',4,1)",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Ordine,bTabellaPro) values(21,5,'Altra','M',9,1)"});
+    db::TDataSet* tabelle = damEsercizio->tblTabelle;
+    tabelle->Open();
+    tabelle->Append();
+    std::string nuova = Utf8(GetFieldAsString(tabelle, "Tipo")) + " " + Utf8(GetFieldAsString(tabelle, "UM")) + " " +
+                        Utf8(GetFieldAsString(tabelle, "TipoCalcolo"));
+    for (const char* campo : {"LetturaFissa", "Bilancio", "Raffronto", "StampaMillesimi", "bInvertiSegno", "bTabellaPro"})
+        nuova += std::string(" ") + campo + "=" + (GetFieldAsBool(tabelle, campo) ? "1" : "0");
+    for (const char* campo : {"RipartoSubentri", "Icona", "Larghezza", "CifreLetture", "DallaLettura", "AllaLettura",
+                              "RicalcoloLettura", "RicalcoloLetturaPrev", "OrdineCalcolo", "Ordine"})
+        nuova += std::string(" ") + campo + "=" + std::to_string(GetFieldAsInt(tabelle, campo));
+    EXPECT_EQ(nuova, "M Millesimi S LetturaFissa=1 Bilancio=1 Raffronto=1 StampaMillesimi=1 bInvertiSegno=0 "
+                     "bTabellaPro=0 RipartoSubentri=0 Icona=0 Larghezza=180 CifreLetture=-1 DallaLettura=0 "
+                     "AllaLettura=0 RicalcoloLettura=0 RicalcoloLetturaPrev=0 OrdineCalcolo=0 Ordine=5");
+    tabelle->Cancel();
+
+    const struct {
+        const char* Tipo;
+        const char* UM;
+        int Ordine;
+        std::string Atteso;
+    } casi[] = {
+        {"C", "", 0, ". 500 1 1"},  {"C", "mq", 1, "mq 500 1 1"}, {"C", "", 3, ". 500 1 3"},
+        {"L", "", 5, ". 500 1 0"},  {"M", "", 2, ". 1000 1 0"},   {"E", "", 2, ". 0 0 0"},
+        {"A", "kg", 2, "kg 0 0 0"},
+    };
+    for (const auto& caso : casi) {
+        tabelle->Append();
+        SetFieldAsString(tabelle, "Nome", std::string("Tabella ") + caso.Tipo + caso.UM + std::to_string(caso.Ordine));
+        SetFieldAsString(tabelle, "Tipo", caso.Tipo);
+        SetFieldAsString(tabelle, "UM", caso.UM);
+        SetFieldAsInt(tabelle, "Somma", 500);
+        SetFieldAsBool(tabelle, "StampaMillesimi", true);
+        SetFieldAsBool(tabelle, "LetturaFissa", false);
+        SetFieldAsInt(tabelle, "OrdineCalcolo", caso.Ordine);
+        tabelle->Post();
+        const std::string dove = " from Tabelle where idTabella=" + std::to_string(GetFieldAsInt(tabelle, "idTabella"));
+        EXPECT_EQ(Text("select UM" + dove) + " " + std::to_string(Int("select Somma" + dove)) + " " +
+                      std::to_string(Int("select count(*)" + dove + " and StampaMillesimi=" + sqlEngine->SqlTrue())) +
+                      " " + std::to_string(Int("select OrdineCalcolo" + dove)),
+                  caso.Atteso)
+            << caso.Tipo << " " << caso.Ordine;
+    }
+    // The new pro-rata table takes the mark from the year's other one, not from another year's.
+    tabelle->Append();
+    SetFieldAsString(tabelle, "Nome", "Pro");
+    SetFieldAsBool(tabelle, "bTabellaPro", true);
+    tabelle->Post();
+    const int pro = GetFieldAsInt(tabelle, "idTabella");
+    const std::string marcate = "select count(*) from Tabelle where bTabellaPro=" + sqlEngine->SqlTrue();
+    EXPECT_EQ(Int(marcate + " and idTabella=" + std::to_string(pro)), 1);
+    EXPECT_EQ(Int(marcate + " and idTabella=20"), 0);
+    EXPECT_EQ(Int(marcate + " and idTabella=21"), 1);
+}
+
+// A split onto another chapter: its defaults and order, a split by amount has no share; the chapters it may not go
+// onto are told each with its reason and nothing is written.
+TEST_P(RegoleTest, ASplitGoesOnlyOntoAChapterOfAKindAndCompetenceThatShares)
+{
+    Archivio({"insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(70,2,'Base','U','P')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(71,2,'Versamenti','V','P')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(72,2,'Acconti','A','P')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(73,2,'Indefinito','U','O')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(74,2,'Personale','U','I')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(75,2,'Spese','U','P')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(76,2,'Derivato','D','O')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(77,2,'Libero','U','O')"});
+    const std::string tipo = "Non puoi suddividere su questo tipo di Capitolo!";
+    const std::string competenza = "Non puoi suddividere su Capitoli con Competenza personale o Indefinita!";
+    const struct {
+        int Base, Derivato;
+        long long Importo;
+        std::string Messaggio;
+        int Valore, Ordine;
+    } casi[] = {
+        {70, 71, 0, tipo, 0, 0},       {70, 72, 0, tipo, 0, 0},       {70, 73, 0, competenza, 0, 0},
+        {70, 74, 0, competenza, 0, 0}, {70, 75, 0, "", 1, 1},          {70, 76, 250000, "", 0, 2},
+        {77, 71, 0, "", 1, 1},
+    };
+    db::TDataSet* capitoli = damEsercizio->tblCapitoli;
+    capitoli->Open();
+    db::TDataSet* derivati = damEsercizio->FindComponent<db::TADOTable>("tblCapitoliDerivati");
+    derivati->Open();
+    for (const auto& caso : casi) {
+        ASSERT_TRUE(LocateId(capitoli, "idCapitolo", caso.Base));
+        const std::string righe = "select count(*) from CapitoliDerivati where idCapitolo=" + std::to_string(caso.Base);
+        const int prima = Int(righe);
+        derivati->Append();
+        SetFieldAsInt(derivati, "IdDerivato", caso.Derivato);
+        if (caso.Importo != 0)
+            SetFieldAsCurrency(derivati, "Importo", db::Currency::FromScaled(caso.Importo));
+        if (!caso.Messaggio.empty()) {
+            Messaggi.clear();
+            RispondiMessaggio(Messaggi);
+            EXPECT_THROW(derivati->Post(), db::EAbort) << caso.Derivato;
+            EXPECT_EQ(Messaggi, std::vector<std::string>{caso.Messaggio}) << caso.Derivato;
+            EXPECT_EQ(Int(righe), prima) << caso.Derivato;
+            continue;
+        }
+        derivati->Post();
+        const std::string dove = " from CapitoliDerivati where idCapitolo=" + std::to_string(caso.Base) +
+                                 " and idDerivato=" + std::to_string(caso.Derivato);
+        EXPECT_EQ(std::to_string(Int("select Valore" + dove)) + " " + std::to_string(Int("select Ordine" + dove)),
+                  std::to_string(caso.Valore) + " " + std::to_string(caso.Ordine))
+            << caso.Derivato;
+    }
+}
+
+// The balance of an account goes to one item of a kind "initial" or "final" of the year; any other item is told and
+// keeps none.
+TEST_P(RegoleTest, AnAccountsBalanceGoesToOneInitialOrFinalItemOfTheYear)
+{
+    Archivio({"insert into Conti(idConto,idCondominio,Nome,Tipo) values(30,1,'Banca',0)",
+              "insert into Conti(idConto,idCondominio,Nome,Tipo) values(31,1,'Cassa',1)",
+              "insert into VociCE(idVoceCE,idCondominio,idEsercizio,Nome,TipoVoceCE,idContoCE) values(90,1,2,'Iniziale banca','I',30)",
+              "insert into VociCE(idVoceCE,idCondominio,idEsercizio,Nome,TipoVoceCE) values(91,1,2,'Iniziale','I')",
+              "insert into VociCE(idVoceCE,idCondominio,idEsercizio,Nome,TipoVoceCE) values(92,1,2,'Finale','F')",
+              "insert into VociCE(idVoceCE,idCondominio,idEsercizio,Nome,TipoVoceCE) values(93,1,2,'Spese','N')",
+              "insert into VociCE(idVoceCE,idCondominio,idEsercizio,Nome,TipoVoceCE,idContoCE) values(94,4,5,'Altro anno','F',31)"});
+    const std::string stessoTipo =
+        "Il saldo del conto iniziale/finale pu\xC3\xB2 essere assegnato ad una sola Voce dello stesso tipo!";
+    const std::string soloSaldi =
+        "Il saldo del conto/cassa pu\xC3\xB2 essere assegnato solo alle voci di tipo \"Saldo conto...\"!";
+    const struct {
+        int Voce, Conto;
+        std::string Messaggio;
+        std::string Tenuto;
+    } casi[] = {
+        {91, 30, stessoTipo, "<null>"}, {92, 30, "", "30"}, {91, 31, "", "31"},
+        {92, 31, "", "31"},             {93, 31, soloSaldi, "<null>"}, {90, 30, "", "30"},
+    };
+    db::TDataSet* voci = damEsercizio->FindComponent<db::TADOTable>("tblVociCE");
+    voci->Open();
+    for (const auto& caso : casi) {
+        ASSERT_TRUE(LocateId(voci, "idVoceCE", caso.Voce)) << caso.Voce;
+        voci->Edit();
+        SetFieldAsInt(voci, "idContoCE", caso.Conto);
+        // A message not expected finds no answer and fails the case.
+        Messaggi.clear();
+        if (!caso.Messaggio.empty())
+            RispondiMessaggio(Messaggi);
+        voci->Post();
+        if (!caso.Messaggio.empty()) {
+            ASSERT_EQ(Messaggi.size(), 1u) << caso.Voce;
+            EXPECT_EQ(Messaggi[0], caso.Messaggio) << caso.Voce;
+        }
+        EXPECT_EQ(Text("select idContoCE from VociCE where idVoceCE=" + std::to_string(caso.Voce)), caso.Tenuto)
+            << caso.Voce;
+    }
 }
 
 }  // namespace

@@ -418,6 +418,9 @@ TEST_P(MovCCFormTest, TheRepairWalksTheListUntilAPickerIsCancelled)
 TEST_P(MovCCFormTest, ATransferJumpsToItsTwinAndTheDetailPagesFollowTheirOwner)
 {
     const int cassa = Conto(idCondominio, "Cassa Fiore", 1);
+    // The twin is not the first row of its account.
+    for (const char* giorno : {"02-01", "02-02", "02-03"})
+        Registrazione(cassa, entrata, giorno, "1");
     const int lato = Registrazione(banca, uscita, "03-01", "40");
     const int gemella = Registrazione(cassa, entrata, "03-01", "40");
     Exec("update MovCC set idMovCCGiro=" + std::to_string(gemella) + " where idMovCC=" + std::to_string(lato));
@@ -445,6 +448,37 @@ TEST_P(MovCCFormTest, ATransferJumpsToItsTwinAndTheDetailPagesFollowTheirOwner)
     SetFieldAsString(allegati, "Nome", "estratto");
     allegati->Post();
     EXPECT_EQ(Text("select Tipo from Allegati where idMaster=" + std::to_string(banca)), "3");
+}
+
+// The update brings every account of the condominium up to date, not the one shown alone; an anomaly's deletion
+// waits for a yes; a registration of no condominium takes the one picked.
+TEST_P(MovCCFormTest, TheUpdateRecountsEveryAccountOfTheCondominiumAndARepairTakesThePickedCondominium)
+{
+    const int cassa = Conto(idCondominio, "Cassa Fiore", 1);
+    Registrazione(banca, entrata, "03-01", "50");
+    Registrazione(cassa, entrata, "03-02", "7");
+    Exec("update Conti set Saldo=99");
+    TfrmMovCC* form = Apri(banca);
+    support::Click(form->cmdAggiornaSaldi);
+    EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(banca)), 5000);
+    EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(cassa)), 700);
+
+    const int senzaCondominio = Registrazione(banca, entrata, "04-01", "3");
+    Exec("update MovCC set idCondominio=null where idMovCC=" + std::to_string(senzaCondominio));
+    form->ckSoloCondominio->SetChecked(false);
+    form->rdgAnomalie.SetItemIndex(2);
+    form->rdgAnomalieClick();
+    ASSERT_EQ(form->sqlAnomalie->RecordCount(), 1);
+    ASSERT_TRUE(LocateId(form->sqlAnomalie.get(), "idMovCC", senzaCondominio));
+    for (const int risposta : {static_cast<int>(vcl::IDNO), static_cast<int>(vcl::IDCANCEL)}) {
+        support::AnswerWith(risposta, "domanda");
+        support::Click(form->cmdDelAnomalia);
+        EXPECT_EQ(Int("select count(*) from MovCC where idMovCC=" + std::to_string(senzaCondominio)), 1) << risposta;
+    }
+    // The only condominium is taken without a list.
+    support::Click(form->cmdRisolvi);
+    EXPECT_EQ(Int("select idCondominio from MovCC where idMovCC=" + std::to_string(senzaCondominio)), idCondominio);
+    EXPECT_EQ(form->lblSql->text(), QStringLiteral("ok"));
 }
 
 TEST_P(MovCCFormTest, AnAccountGoesWithItsRegistrationsOnlyAfterTheTypedWords)

@@ -106,8 +106,9 @@ TEST_P(RinumeraFormTest, ClosingTheGapsKeepsTheOrderAndDerivedEntriesTakeTheirBa
 {
     const int uno = Movimento(spese, 1, "01-10", "01-10");
     const int due = Movimento(spese, 2, "01-05", "01-05");
-    const int cinque = Movimento(spese, 5, "02-01", "");
+    // Entered out of the order of their numbers.
     const int nove = Movimento(spese, 9, "01-01", "03-01");
+    const int cinque = Movimento(spese, 5, "02-01", "");
     const int derivato = Movimento(spese, 7, "02-01", "", cinque);
     // An entry never marked base or derived is one of the base entries.
     const int senzaSegno = Movimento(spese, 12, "02-10", "");
