@@ -3002,3 +3002,84 @@ TEST_F(RemoteJournalServer, AnExportThroughTheArchivesOwnKindKeepsTheEarlierFile
     exporter.Client.SetVornTcpClient(nullptr);
     running.SetConnected(false);
 }
+
+// A host started over what a stop left replays the journal's one record, says so, and saves it into the file: the
+// journal it goes on with holds none. A save that runs as it came then holds the journal's records: what a stop leaves
+// is the file, its journal folded already, each row once.
+TEST_F(RemoteJournalServer, AStopsOneRecordIsReplayedSavedAndFoldedByASaveAsItCame)
+{
+    {
+        ferrolo::TFerroloServer running("server");
+        ASSERT_TRUE(Started(running));
+        remotetest::clsRemote writer;
+        ASSERT_TRUE(writer.Link(running.BoundPort()));
+        EXPECT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
+        fs::copy_file(Path("server.qfa"), Path("fermo.qfa"));
+        fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("fermo.qfa")));
+        writer.Client.SetVornTcpClient(nullptr);
+        running.SetConnected(false);
+    }
+    fs::rename(Path("fermo.qfa"), Path("server.qfa"));
+    fs::rename(clsJournal::FileOf(Path("fermo.qfa")), clsJournal::FileOf(Path("server.qfa")));
+    serverArchive = std::make_unique<clsArchiveOfItsOwn>("server archive");
+    serverArchive->BlobFolder = Path("blob");
+    serverArchive->SetArchive(Path("server.qfa"));
+    serverArchive->SetConnected(true);
+    ASSERT_TRUE(serverArchive->GetConnected());
+    ferrolo::TFerroloServer again("again");
+    again.Host = "127.0.0.1";
+    again.SaveEachWrite = true;
+    again.LogFile = Path("server.log");
+    again.SetFerroloArchive(serverArchive.get());
+    again.SetConnected(true);
+    ASSERT_TRUE(again.Connected());
+    EXPECT_EQ(Logged(folder, "journal\treplayed\t1"), 1);
+    EXPECT_EQ(clsJournal::Read(Path("server.qfa"), [](std::string_view) {}), 0) << "the record is in the file";
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri");
+    remotetest::clsRemote writer;
+    ASSERT_TRUE(writer.Link(again.BoundPort()));
+    EXPECT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (5,'Gialli',30)"), "1");
+    EXPECT_EQ(clsJournal::Read(Path("server.qfa"), [](std::string_view) {}), 1);
+    EXPECT_TRUE(writer.Client.Save(false)) << "the archive's own kind saves as it came";
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri,Gialli") << "the file holds the record, its journal folded";
+    writer.Client.SetVornTcpClient(nullptr);
+    again.SetConnected(false);
+}
+
+// A request that made a table, refused because its save failed, leaves nothing of it, in the trash neither; made again
+// once the disk takes it, the table is there once, in memory and after a stop.
+TEST_F(RemoteJournalServer, ATableARefusedRequestMadeLeavesNothingInTheTrash)
+{
+    ferrolo::TFerroloServer running("server");
+    ASSERT_TRUE(Started(running));
+    serverArchive->Engine().SetUseSystemTrash(true);
+    remotetest::clsRemote writer;
+    ASSERT_TRUE(writer.Link(running.BoundPort()));
+    const auto listed = [&](int folder) {
+        vornbase::clsStrings names;
+        running.Lock();
+        serverArchive->Engine().ListTables(names, folder, false, true);
+        running.UnLock();
+        return remotetest::T(names.Join(clsString(",")));
+    };
+    const auto made = [&]() -> std::string {
+        try {
+            return std::to_string(writer.Client.DuplicateTable(clsString("Persone"), clsString("Copia"), true));
+        } catch (const std::exception& error) {
+            return std::string("error ") + error.what();
+        }
+    };
+    const std::string all = listed(-1);
+    remotetest::syncs = remotetest::clsSyncs::AllFail;
+    EXPECT_EQ(made(), "error 3");
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    EXPECT_EQ(listed(-1), all);
+    EXPECT_EQ(listed(ferrolo::clsArchivio::TrashFolder), "");
+    EXPECT_EQ(made(), "1");
+    EXPECT_EQ(listed(-1), all + ",Copia");
+    EXPECT_EQ(listed(ferrolo::clsArchivio::TrashFolder), "");
+    EXPECT_EQ(AfterAStop("Copia", "Nome"), "");
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi");
+    writer.Client.SetVornTcpClient(nullptr);
+    running.SetConnected(false);
+}

@@ -2464,5 +2464,57 @@ TEST_F(RemoteSoak, AConnectionNotLoggedInIsBoundedAndGoes)
               std::string::npos);
 }
 
+// A query refused at a bound, of the account's or the server's, in its count or in its bytes, stays neither open on
+// the host nor counted; the query open before it stays as it was.
+TEST_F(RemoteSoak, ARefusedQueryStaysNeitherOpenNorCounted)
+{
+    StartWithUsers();
+    AddPeople(200);
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const int user = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
+    const auto open = [&] {
+        server->Lock();
+        int count = 0;
+        const ferrolo::clsArchivio& engine = serverArchive->Engine();
+        for (int id = 0; id < engine.GetRowSetCount(); ++id) {
+            const ferrolo::clsRowSet* rowSet = engine.GetRowSet(id);
+            count += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
+        }
+        server->UnLock();
+        return count;
+    };
+    const int first = anna.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString());
+    ASSERT_GE(first, 0);
+    const int opened = open();
+    const std::int64_t bytes = server->QueryBytesHeld(user);
+    ASSERT_GT(bytes, 0);
+    const struct {
+        const char* name;
+        std::int64_t TFerroloServer::clsBounds::*bound;
+        bool server;
+        std::int64_t value;
+        const char* select;
+    } cases[] = {
+        {"one past the account's count", &TFerroloServer::clsBounds::Queries, false, 1,
+         "select * from Persone where idPersona = 2"},
+        {"one past the server's count", &TFerroloServer::clsBounds::Queries, true, 1,
+         "select * from Persone where idPersona = 2"},
+        {"past the account's bytes", &TFerroloServer::clsBounds::QueryBytes, false, 2 * bytes, "select * from Persone"},
+        {"past the server's bytes", &TFerroloServer::clsBounds::QueryBytes, true, 2 * bytes, "select * from Persone"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        TFerroloServer::clsBounds& bounds = each.server ? server->ServerBounds : server->UserBounds;
+        bounds.*each.bound = each.value;
+        EXPECT_EQ(Raised([&] { anna.Client.SqlQuery(clsString(each.select), clsString()); }), "5");
+        server->UserBounds = TFerroloServer::DefaultUserBounds;
+        server->ServerBounds = TFerroloServer::DefaultServerBounds;
+        EXPECT_EQ(open(), opened) << "the refused query left open";
+        EXPECT_EQ(server->QueryBytesHeld(user), bytes) << "the refused query counted";
+        EXPECT_EQ(anna.Client.SqlGetRowCount(first), 1) << "the query open before";
+    }
+}
+
 }  // namespace
 }  // namespace remotetest
