@@ -3083,3 +3083,60 @@ TEST_F(RemoteJournalServer, ATableARefusedRequestMadeLeavesNothingInTheTrash)
     writer.Client.SetVornTcpClient(nullptr);
     running.SetConnected(false);
 }
+
+// An insert is journaled where its replay writes the same row: into an archive's plain table, as a statement or
+// counted. One into a table with formulas saves the archive whole; one into a connection's own copy is no row of the
+// archive's. What a stop leaves holds each acknowledged row of the archive's once.
+TEST_F(RemoteJournalServer, AnInsertIsJournaledWhereItsReplayWritesTheSameRow)
+{
+    ferrolo::TFerroloServer running("server");
+    ASSERT_TRUE(Started(running));
+    {
+        auto computed = std::make_unique<ferrolo::clsRowSet>(&serverArchive->Engine(), ferrolo::clsRowSet::KindTable);
+        computed->SetTableInfo(ferrolo::clsTableInfo(
+            nullptr, clsString("Calcoli"), clsString("Nome,Stato"), clsString("T="), clsString(), clsString(),
+            clsString(), false, nullptr, 0, -1, 0, false, clsString(), false, clsString(), clsString(), clsString(),
+            clsString("Stato='calcolato'")));
+        running.Lock();
+        serverArchive->Engine().AddRowSet(clsString("Calcoli"), std::move(computed));
+        running.UnLock();
+    }
+    ASSERT_TRUE(running.SaveArchive());
+    remotetest::clsRemote writer;
+    remotetest::clsRemote own;
+    ASSERT_TRUE(writer.Link(running.BoundPort()));
+    ASSERT_TRUE(own.Link(running.BoundPort()));
+    ASSERT_TRUE(own.Client.CreateUserTables(clsString("Persone")));
+    const auto records = [&] { return clsJournal::Read(Path("server.qfa"), [](std::string_view) {}); };
+    const auto save = [&] { return ferrolo::filemark::Read(Path("server.qfa")).value().save; };
+    const struct {
+        const char* name;
+        remotetest::clsRemote* by;
+        bool counted;
+        const char* statement;
+        int records;
+        bool saved;
+    } cases[] = {
+        {"a statement", &writer, false, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)", 1, false},
+        {"a counted statement", &writer, true, "insert into Persone (idPersona,Nome,Eta) values (5,'Rosa',62)", 2,
+         false},
+        {"into a table with formulas", &writer, false, "insert into Calcoli (Nome) values ('Verdi')", 0, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto was = save();
+        if (each.counted)
+            each.by->Client.SqlExecuteCount(clsString(each.statement));
+        else
+            EXPECT_EQ(Executed(*each.by, each.statement), "1");
+        EXPECT_EQ(records(), each.records);
+        EXPECT_EQ(save() != was, each.saved) << "the archive saved whole";
+    }
+    EXPECT_EQ(Executed(own, "insert into Persone (idPersona,Nome,Eta) values (8,'Mio',20)"), "1");
+    EXPECT_EQ(own.Client.SqlExecuteCount(clsString("select * from Persone")), 1) << "the copy's own row";
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri,Rosa");
+    EXPECT_EQ(AfterAStop("Calcoli", "Nome"), "Verdi");
+    own.Client.SetVornTcpClient(nullptr);
+    writer.Client.SetVornTcpClient(nullptr);
+    running.SetConnected(false);
+}
