@@ -3003,24 +3003,27 @@ TEST_F(RemoteJournalServer, AnExportThroughTheArchivesOwnKindKeepsTheEarlierFile
     running.SetConnected(false);
 }
 
-// A host started over what a stop left replays the journal's one record, says so, and saves it into the file: the
-// journal it goes on with holds none. A save that runs as it came then holds the journal's records: what a stop leaves
-// is the file, its journal folded already, each row once.
+// A save that runs as it came holds the journal's records, right after the journal's start or after a replay: what a
+// stop leaves is the file, its journal folded already, each row once. A host started over what a stop left replays
+// the journal's one record, says so, and saves it into the file: the journal it goes on with holds none.
 TEST_F(RemoteJournalServer, AStopsOneRecordIsReplayedSavedAndFoldedByASaveAsItCame)
 {
     {
         ferrolo::TFerroloServer running("server");
-        ASSERT_TRUE(Started(running));
+        ASSERT_TRUE(Started(running, true));
         remotetest::clsRemote writer;
         ASSERT_TRUE(writer.Link(running.BoundPort()));
         EXPECT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
-        fs::copy_file(Path("server.qfa"), Path("fermo.qfa"));
-        fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("fermo.qfa")));
+        fs::copy_file(Path("server.qfa"), Path("sosta.qfa"));
+        fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("sosta.qfa")));
+        EXPECT_TRUE(writer.Client.Save(false)) << "the archive's own kind saves as it came";
+        EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri") << "a save right after the journal's start";
         writer.Client.SetVornTcpClient(nullptr);
         running.SetConnected(false);
     }
-    fs::rename(Path("fermo.qfa"), Path("server.qfa"));
-    fs::rename(clsJournal::FileOf(Path("fermo.qfa")), clsJournal::FileOf(Path("server.qfa")));
+    serverArchive.reset();
+    fs::rename(Path("sosta.qfa"), Path("server.qfa"));
+    fs::rename(clsJournal::FileOf(Path("sosta.qfa")), clsJournal::FileOf(Path("server.qfa")));
     serverArchive = std::make_unique<clsArchiveOfItsOwn>("server archive");
     serverArchive->BlobFolder = Path("blob");
     serverArchive->SetArchive(Path("server.qfa"));
@@ -3136,6 +3139,13 @@ TEST_F(RemoteJournalServer, AnInsertIsJournaledWhereItsReplayWritesTheSameRow)
     EXPECT_EQ(own.Client.SqlExecuteCount(clsString("select * from Persone")), 1) << "the copy's own row";
     EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri,Rosa");
     EXPECT_EQ(AfterAStop("Calcoli", "Nome"), "Verdi");
+    // Each write saved, the archive is its file and its journal: AutoSave writes nothing.
+    running.Lock();
+    serverArchive->AutoSave = true;
+    running.UnLock();
+    const auto was = save();
+    EXPECT_FALSE(writer.Client.TestForSave());
+    EXPECT_TRUE(save() == was) << "an unchanged archive saved";
     own.Client.SetVornTcpClient(nullptr);
     writer.Client.SetVornTcpClient(nullptr);
     running.SetConnected(false);
