@@ -2516,5 +2516,40 @@ TEST_F(RemoteSoak, ARefusedQueryStaysNeitherOpenNorCounted)
     }
 }
 
+// The rows and bytes of an account's own copies count over all its connections: a request of one connection that
+// takes the account to its bound is taken, one past it refused, the other connection's rows among them.
+TEST_F(RemoteSoak, AnAccountsOwnCopiesCountOverItsConnections)
+{
+    StartWithUsers();
+    clsRemote first;
+    clsRemote second;
+    for (clsRemote* each : {&first, &second}) {
+        ASSERT_TRUE(Link(*each, "anna", "primavera"));
+        ASSERT_TRUE(each->Client.CreateUserTables(clsString("Persone")));
+    }
+    const auto insert = [](clsRemote& remote, int key) {
+        return Raised([&] {
+            remote.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key + ", 'P')");
+        });
+    };
+    const auto user = [&](clsRemote& remote) {
+        return server->UsersOf("127.0.0.1:" + std::to_string(remote.Tcp.BoundPort())).front();
+    };
+    ASSERT_EQ(insert(first, 1), "");
+    const std::int64_t one = server->OwnBytesHeld(user(first));
+    ASSERT_GT(one, 0);
+    ASSERT_EQ(insert(first, 2), "");
+    ASSERT_EQ(server->OwnBytesHeld(user(first)), 2 * one);
+    server->UserBounds.OwnRows = 3;
+    EXPECT_EQ(insert(second, 1), "") << "at the account's rows";
+    EXPECT_EQ(insert(second, 2), "5") << "one past them, two of them the other connection's";
+    server->UserBounds.OwnRows = TFerroloServer::DefaultUserBounds.OwnRows;
+    server->UserBounds.OwnBytes = 4 * one;
+    EXPECT_EQ(insert(second, 2), "") << "at the account's bytes";
+    EXPECT_EQ(insert(first, 3), "5") << "one row past them, two of them the other connection's";
+    EXPECT_EQ(first.Client.SqlExecuteCount(clsString("select * from Persone")), 2);
+    EXPECT_EQ(second.Client.SqlExecuteCount(clsString("select * from Persone")), 2);
+}
+
 }  // namespace
 }  // namespace remotetest
