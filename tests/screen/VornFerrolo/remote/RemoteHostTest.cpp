@@ -1,6 +1,7 @@
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
 
 #include "engine/VornFerrolo/archive/FerroloKeys.h"
+#include "engine/VornFerrolo/archive/FileMark.h"
 #include "screen/VornFerrolo/remote/FerrPalvero.h"
 #include "engine/platform/settings/IniSettings.h"
 #include "tests/support/Uccisioni.h"
@@ -26,6 +27,7 @@
 #include <random>
 #include <thread>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -861,10 +863,28 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
     }
     const std::vector<std::size_t> ends = JournalRecordEnds((crash / "host.qfa.giornale").string());
     ASSERT_EQ(ends.size(), 3u);
+    // The same journal beside a save that holds its records, as one written before the journal starts again.
+    const fs::path folded = folder / "piegato";
+    fs::create_directories(folded);
+    for (const char* name : {"host.qfa", "host.qfa.giornale"})
+        fs::copy_file(crash / name, folded / name);
+    {
+        TFerroloArchive saved("saved");
+        saved.SetArchive((folded / "host.qfa").string());
+        saved.SetConnected(true);
+        ASSERT_TRUE(saved.GetConnected());
+        ASSERT_EQ(ferrolo::ReplayJournal(saved), 3);
+        const std::optional<ferrolo::filemark::clsMark> mark = ferrolo::filemark::Read((crash / "host.qfa").string());
+        ASSERT_TRUE(mark.has_value());
+        saved.Engine().SetFoldedMark(mark->save);
+        ASSERT_TRUE(saved.Save(false));
+        saved.SetConnected(false);
+    }
     // A write stopped short leaves the zeros written ahead from a sector's boundary on.
     const std::size_t sector = (ends[1] + 12 + 511) / 512 * 512;
     ASSERT_LT(sector, ends[2] - 1);
-    enum class Change { None, CopiedAndTouched, Flipped, WrittenShort, LastByteZero, Cut, Ended, FlippedEnded, SavedSince };
+    enum class Change { None, CopiedAndTouched, Flipped, WrittenShort, LastByteZero, Cut, Ended, FlippedEnded, SavedSince,
+                        FoldedLastByteZero, FoldedFlipped };
     const struct {
         const char* name;
         Change change;
@@ -897,6 +917,13 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
          "journal\trefused\t", "records before the damage 1, whole after it 1;"},
         {"the archive saved since without it", Change::SavedSince, false, false, 0, "journal\trefused\t", ""},
         {"the same, with the setting to replay", Change::SavedSince, true, false, 0, "journal\trefused\t", ""},
+        {"a save holding every record, the last record's last byte read as 0", Change::FoldedLastByteZero, false,
+         false, 0, "journal\trefused\t", ""},
+        {"the same, replayed before the damage", Change::FoldedLastByteZero, true, true, 3, "journal\tput aside\t",
+         "replayed before the damage 0, whole after it left there 0, in the archive's file already 2"},
+        {"a save holding every record, a byte of the second record flipped, replayed before the damage",
+         Change::FoldedFlipped, true, true, 3, "journal\tput aside\t",
+         "replayed before the damage 0, whole after it left there 1, in the archive's file already 1"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -905,16 +932,18 @@ TEST_F(RemoteHost, ACrashedHostsJournalIsReplayedOrRefusedNeverEmptied)
         fs::create_directories(there);
         const std::string archive = (there / "host.qfa").string();
         const std::string journal = archive + ".giornale";
+        const bool heldAll = each.change == Change::FoldedLastByteZero || each.change == Change::FoldedFlipped;
         for (const char* name : {"host.qfa", "host.qfa.giornale"})
-            fs::copy_file(crash / name, there / name, fs::copy_options::copy_symlinks);
+            fs::copy_file((heldAll ? folded : crash) / name, there / name, fs::copy_options::copy_symlinks);
         if (each.change == Change::CopiedAndTouched)
             fs::last_write_time(archive, fs::file_time_type::clock::now() + std::chrono::hours(1));
-        if (each.change == Change::Flipped || each.change == Change::FlippedEnded) {
+        if (each.change == Change::Flipped || each.change == Change::FlippedEnded || each.change == Change::FoldedFlipped) {
             std::fstream bytes(journal, std::ios::in | std::ios::out | std::ios::binary);
             bytes.seekp(static_cast<std::streamoff>(ends[1] - 5));
             bytes.put('#');
         }
-        if (each.change == Change::WrittenShort || each.change == Change::LastByteZero) {
+        if (each.change == Change::WrittenShort || each.change == Change::LastByteZero ||
+            each.change == Change::FoldedLastByteZero) {
             const std::size_t from = each.change == Change::WrittenShort ? sector : ends[2] - 1;
             std::fstream bytes(journal, std::ios::in | std::ios::out | std::ios::binary);
             bytes.seekp(static_cast<std::streamoff>(from));

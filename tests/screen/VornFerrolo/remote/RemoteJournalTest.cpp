@@ -3002,3 +3002,151 @@ TEST_F(RemoteJournalServer, AnExportThroughTheArchivesOwnKindKeepsTheEarlierFile
     exporter.Client.SetVornTcpClient(nullptr);
     running.SetConnected(false);
 }
+
+// A save that runs as it came holds the journal's records, right after the journal's start or after a replay: what a
+// stop leaves is the file, its journal folded already, each row once. A host started over what a stop left replays
+// the journal's one record, says so, and saves it into the file: the journal it goes on with holds none.
+TEST_F(RemoteJournalServer, AStopsOneRecordIsReplayedSavedAndFoldedByASaveAsItCame)
+{
+    {
+        ferrolo::TFerroloServer running("server");
+        ASSERT_TRUE(Started(running, true));
+        remotetest::clsRemote writer;
+        ASSERT_TRUE(writer.Link(running.BoundPort()));
+        EXPECT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
+        fs::copy_file(Path("server.qfa"), Path("sosta.qfa"));
+        fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("sosta.qfa")));
+        EXPECT_TRUE(writer.Client.Save(false)) << "the archive's own kind saves as it came";
+        EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri") << "a save right after the journal's start";
+        writer.Client.SetVornTcpClient(nullptr);
+        running.SetConnected(false);
+    }
+    serverArchive.reset();
+    fs::rename(Path("sosta.qfa"), Path("server.qfa"));
+    fs::rename(clsJournal::FileOf(Path("sosta.qfa")), clsJournal::FileOf(Path("server.qfa")));
+    serverArchive = std::make_unique<clsArchiveOfItsOwn>("server archive");
+    serverArchive->BlobFolder = Path("blob");
+    serverArchive->SetArchive(Path("server.qfa"));
+    serverArchive->SetConnected(true);
+    ASSERT_TRUE(serverArchive->GetConnected());
+    ferrolo::TFerroloServer again("again");
+    again.Host = "127.0.0.1";
+    again.SaveEachWrite = true;
+    again.LogFile = Path("server.log");
+    again.SetFerroloArchive(serverArchive.get());
+    again.SetConnected(true);
+    ASSERT_TRUE(again.Connected());
+    EXPECT_EQ(Logged(folder, "journal\treplayed\t1"), 1);
+    EXPECT_EQ(clsJournal::Read(Path("server.qfa"), [](std::string_view) {}), 0) << "the record is in the file";
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri");
+    remotetest::clsRemote writer;
+    ASSERT_TRUE(writer.Link(again.BoundPort()));
+    EXPECT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (5,'Gialli',30)"), "1");
+    EXPECT_EQ(clsJournal::Read(Path("server.qfa"), [](std::string_view) {}), 1);
+    EXPECT_TRUE(writer.Client.Save(false)) << "the archive's own kind saves as it came";
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri,Gialli") << "the file holds the record, its journal folded";
+    writer.Client.SetVornTcpClient(nullptr);
+    again.SetConnected(false);
+}
+
+// A request that made a table, refused because its save failed, leaves nothing of it, in the trash neither; made again
+// once the disk takes it, the table is there once, in memory and after a stop.
+TEST_F(RemoteJournalServer, ATableARefusedRequestMadeLeavesNothingInTheTrash)
+{
+    ferrolo::TFerroloServer running("server");
+    ASSERT_TRUE(Started(running));
+    serverArchive->Engine().SetUseSystemTrash(true);
+    remotetest::clsRemote writer;
+    ASSERT_TRUE(writer.Link(running.BoundPort()));
+    const auto listed = [&](int folder) {
+        vornbase::clsStrings names;
+        running.Lock();
+        serverArchive->Engine().ListTables(names, folder, false, true);
+        running.UnLock();
+        return remotetest::T(names.Join(clsString(",")));
+    };
+    const auto made = [&]() -> std::string {
+        try {
+            return std::to_string(writer.Client.DuplicateTable(clsString("Persone"), clsString("Copia"), true));
+        } catch (const std::exception& error) {
+            return std::string("error ") + error.what();
+        }
+    };
+    const std::string all = listed(-1);
+    remotetest::syncs = remotetest::clsSyncs::AllFail;
+    EXPECT_EQ(made(), "error 3");
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    EXPECT_EQ(listed(-1), all);
+    EXPECT_EQ(listed(ferrolo::clsArchivio::TrashFolder), "");
+    EXPECT_EQ(made(), "1");
+    EXPECT_EQ(listed(-1), all + ",Copia");
+    EXPECT_EQ(listed(ferrolo::clsArchivio::TrashFolder), "");
+    EXPECT_EQ(AfterAStop("Copia", "Nome"), "");
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi");
+    writer.Client.SetVornTcpClient(nullptr);
+    running.SetConnected(false);
+}
+
+// An insert is journaled where its replay writes the same row: into an archive's plain table, as a statement or
+// counted. One into a table with formulas saves the archive whole; one into a connection's own copy is no row of the
+// archive's. What a stop leaves holds each acknowledged row of the archive's once.
+TEST_F(RemoteJournalServer, AnInsertIsJournaledWhereItsReplayWritesTheSameRow)
+{
+    ferrolo::TFerroloServer running("server");
+    ASSERT_TRUE(Started(running));
+    {
+        auto computed = std::make_unique<ferrolo::clsRowSet>(&serverArchive->Engine(), ferrolo::clsRowSet::KindTable);
+        computed->SetTableInfo(ferrolo::clsTableInfo(
+            nullptr, clsString("Calcoli"), clsString("Nome,Stato"), clsString("T="), clsString(), clsString(),
+            clsString(), false, nullptr, 0, -1, 0, false, clsString(), false, clsString(), clsString(), clsString(),
+            clsString("Stato='calcolato'")));
+        running.Lock();
+        serverArchive->Engine().AddRowSet(clsString("Calcoli"), std::move(computed));
+        running.UnLock();
+    }
+    ASSERT_TRUE(running.SaveArchive());
+    remotetest::clsRemote writer;
+    remotetest::clsRemote own;
+    ASSERT_TRUE(writer.Link(running.BoundPort()));
+    ASSERT_TRUE(own.Link(running.BoundPort()));
+    ASSERT_TRUE(own.Client.CreateUserTables(clsString("Persone")));
+    const auto records = [&] { return clsJournal::Read(Path("server.qfa"), [](std::string_view) {}); };
+    const auto save = [&] { return ferrolo::filemark::Read(Path("server.qfa")).value().save; };
+    const struct {
+        const char* name;
+        remotetest::clsRemote* by;
+        bool counted;
+        const char* statement;
+        int records;
+        bool saved;
+    } cases[] = {
+        {"a statement", &writer, false, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)", 1, false},
+        {"a counted statement", &writer, true, "insert into Persone (idPersona,Nome,Eta) values (5,'Rosa',62)", 2,
+         false},
+        {"into a table with formulas", &writer, false, "insert into Calcoli (Nome) values ('Verdi')", 0, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto was = save();
+        if (each.counted)
+            each.by->Client.SqlExecuteCount(clsString(each.statement));
+        else
+            EXPECT_EQ(Executed(*each.by, each.statement), "1");
+        EXPECT_EQ(records(), each.records);
+        EXPECT_EQ(save() != was, each.saved) << "the archive saved whole";
+    }
+    EXPECT_EQ(Executed(own, "insert into Persone (idPersona,Nome,Eta) values (8,'Mio',20)"), "1");
+    EXPECT_EQ(own.Client.SqlExecuteCount(clsString("select * from Persone")), 1) << "the copy's own row";
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri,Rosa");
+    EXPECT_EQ(AfterAStop("Calcoli", "Nome"), "Verdi");
+    // Each write saved, the archive is its file and its journal: AutoSave writes nothing.
+    running.Lock();
+    serverArchive->AutoSave = true;
+    running.UnLock();
+    const auto was = save();
+    EXPECT_FALSE(writer.Client.TestForSave());
+    EXPECT_TRUE(save() == was) << "an unchanged archive saved";
+    own.Client.SetVornTcpClient(nullptr);
+    writer.Client.SetVornTcpClient(nullptr);
+    running.SetConnected(false);
+}

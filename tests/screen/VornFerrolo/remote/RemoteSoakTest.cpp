@@ -2464,5 +2464,92 @@ TEST_F(RemoteSoak, AConnectionNotLoggedInIsBoundedAndGoes)
               std::string::npos);
 }
 
+// A query refused at a bound, of the account's or the server's, in its count or in its bytes, stays neither open on
+// the host nor counted; the query open before it stays as it was.
+TEST_F(RemoteSoak, ARefusedQueryStaysNeitherOpenNorCounted)
+{
+    StartWithUsers();
+    AddPeople(200);
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const int user = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
+    const auto open = [&] {
+        server->Lock();
+        int count = 0;
+        const ferrolo::clsArchivio& engine = serverArchive->Engine();
+        for (int id = 0; id < engine.GetRowSetCount(); ++id) {
+            const ferrolo::clsRowSet* rowSet = engine.GetRowSet(id);
+            count += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
+        }
+        server->UnLock();
+        return count;
+    };
+    const int first = anna.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString());
+    ASSERT_GE(first, 0);
+    const int opened = open();
+    const std::int64_t bytes = server->QueryBytesHeld(user);
+    ASSERT_GT(bytes, 0);
+    const struct {
+        const char* name;
+        std::int64_t TFerroloServer::clsBounds::*bound;
+        bool server;
+        std::int64_t value;
+        const char* select;
+    } cases[] = {
+        {"one past the account's count", &TFerroloServer::clsBounds::Queries, false, 1,
+         "select * from Persone where idPersona = 2"},
+        {"one past the server's count", &TFerroloServer::clsBounds::Queries, true, 1,
+         "select * from Persone where idPersona = 2"},
+        {"past the account's bytes", &TFerroloServer::clsBounds::QueryBytes, false, 2 * bytes, "select * from Persone"},
+        {"past the server's bytes", &TFerroloServer::clsBounds::QueryBytes, true, 2 * bytes, "select * from Persone"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        TFerroloServer::clsBounds& bounds = each.server ? server->ServerBounds : server->UserBounds;
+        bounds.*each.bound = each.value;
+        EXPECT_EQ(Raised([&] { anna.Client.SqlQuery(clsString(each.select), clsString()); }), "5");
+        server->UserBounds = TFerroloServer::DefaultUserBounds;
+        server->ServerBounds = TFerroloServer::DefaultServerBounds;
+        EXPECT_EQ(open(), opened) << "the refused query left open";
+        EXPECT_EQ(server->QueryBytesHeld(user), bytes) << "the refused query counted";
+        EXPECT_EQ(anna.Client.SqlGetRowCount(first), 1) << "the query open before";
+    }
+}
+
+// The rows and bytes of an account's own copies count over all its connections: a request of one connection that
+// takes the account to its bound is taken, one past it refused, the other connection's rows among them.
+TEST_F(RemoteSoak, AnAccountsOwnCopiesCountOverItsConnections)
+{
+    StartWithUsers();
+    clsRemote first;
+    clsRemote second;
+    for (clsRemote* each : {&first, &second}) {
+        ASSERT_TRUE(Link(*each, "anna", "primavera"));
+        ASSERT_TRUE(each->Client.CreateUserTables(clsString("Persone")));
+    }
+    const auto insert = [](clsRemote& remote, int key) {
+        return Raised([&] {
+            remote.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key + ", 'P')");
+        });
+    };
+    const auto user = [&](clsRemote& remote) {
+        return server->UsersOf("127.0.0.1:" + std::to_string(remote.Tcp.BoundPort())).front();
+    };
+    ASSERT_EQ(insert(first, 1), "");
+    const std::int64_t one = server->OwnBytesHeld(user(first));
+    ASSERT_GT(one, 0);
+    ASSERT_EQ(insert(first, 2), "");
+    ASSERT_EQ(server->OwnBytesHeld(user(first)), 2 * one);
+    server->UserBounds.OwnRows = 3;
+    EXPECT_EQ(insert(second, 1), "") << "at the account's rows";
+    EXPECT_EQ(insert(second, 2), "5") << "one past them, two of them the other connection's";
+    server->UserBounds.OwnRows = TFerroloServer::DefaultUserBounds.OwnRows;
+    server->UserBounds.OwnBytes = 4 * one;
+    EXPECT_EQ(insert(second, 2), "") << "at the account's bytes";
+    EXPECT_EQ(insert(first, 3), "5") << "one row past them, two of them the other connection's";
+    EXPECT_EQ(first.Client.SqlExecuteCount(clsString("select * from Persone")), 2);
+    EXPECT_EQ(second.Client.SqlExecuteCount(clsString("select * from Persone")), 2);
+}
+
 }  // namespace
 }  // namespace remotetest
