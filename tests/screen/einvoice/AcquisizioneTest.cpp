@@ -527,14 +527,15 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
         // A brace closing a bracket, one closing past the whole, a string left open after it.
         {"9_json_quadra_chiude_graffa.json", std::string(kJson).substr(0, std::string(kJson).size() - 1) + "]"},
         {"9_json_chiusa_in_piu.json", std::string(kJson) + "}"},
-        {"9_json_stringa_aperta.json", std::string(kJson) + "\"coda"},
+        {"9_json_stringa_aperta.json", "\"" + std::string(kJson)},
         {"9_chiusa_dopo.xml", Campione("IT01234567890_FPR01.xml") + "</Intruso><Intruso>"},
-        // A file named as an envelope that is none is read as a plain document: its declaration refuses it too.
+        // A file named as an envelope that is none is read as a plain document: a declaration refuses it too.
         {"5_lontana.xml.p7m", lontana},
+        {"5_dichiarata.xml.p7m", Variante("<p:FatturaElettronica ", "<!DOCTYPE p><p:FatturaElettronica ")},
         {"9_chiusa_prima.xml", Variante("<p:FatturaElettronica ", "</Intruso><p:FatturaElettronica ") + "<Intruso>"},
     }));
     for (const char* nome : {"1_ricevuta.xml", "3_troncata.xml.p7m", "5_espansione.xml", "5_lontana.xml",
-                             "5_lontana.xml.p7m", "8_righe_tagliate.xml", "9_corpo_tagliato.xml",
+                             "5_lontana.xml.p7m", "5_dichiarata.xml.p7m", "8_righe_tagliate.xml", "9_corpo_tagliato.xml",
                              "9_chiusa_prima.xml", "9_chiusa_dopo.xml"})
         EXPECT_EQ(DopoIlFile(messaggi, nome), "Lotto fatture non leggibile.") << nome;
     EXPECT_EQ(DopoIlFile(messaggi, "2_semplificata.xml"),
@@ -792,6 +793,13 @@ TEST_P(Acquisizione, AWrongVatNumberOrTaxCodeOfTheSupplierIsNamedAndNoCardIsMade
         {"ventinove.xml", estera("CH", ventotto + "9"), errata("CH" + ventotto + "9", "ventinove.xml"), "", ""},
         {"segno.xml", estera("CH", "CHE-123.456.789"), errata("CHCHE-123.456.789", "segno.xml"), "", ""},
         {"minuscole.xml", estera("Ch", "CHE123456789"), errata("ChCHE123456789", "minuscole.xml"), "", ""},
+        // A country of two letters, no fewer, no more; a person's tax code of sixteen characters, not one more.
+        {"unalettera.xml", estera("C", "HE123456789"), errata("CHE123456789", "unalettera.xml"), "", ""},
+        {"treLettere.xml", estera("CHE", "123456789"), errata("CHE123456789", "treLettere.xml"), "", ""},
+        {"cflungo.xml", Variante("</IdFiscaleIVA>\n        <Anagrafica>", "</IdFiscaleIVA><CodiceFiscale>RSSMRA80A01H501UX</CodiceFiscale><Anagrafica>"),
+         "Attenzione: il Codice Fiscale del fornitore RSSMRA80A01H501UX non \xC3\xA8 valido e non viene registrato. File: "
+         "cflungo.xml",
+         "IT01234567890", ""},
     };
     for (const auto& caso : casi) {
         Svuota();

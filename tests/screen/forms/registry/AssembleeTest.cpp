@@ -376,8 +376,10 @@ TEST_P(AssembleeFormTest, AnAbsentVoterIsAskedAboutAndGreyed)
     support::CheckModalAnswers();
     EXPECT_EQ(Codici(delibera) + " " + Codici(seconda), "?" "?" "?<none> " "?" "?" "?<none>");
 
-    // The rebuild of the participants from the card: the absent stays absent, and the present's sums are shown.
+    // The rebuild of the participants from the card takes A's new reading: the absent stays absent, and the present's
+    // sums are shown again.
     form->pag->SetActivePage(form->tbsPartecipanti);
+    Exec("update Letture set Lettura=250 where idUnita=60");
     Rispondi(vcl::IDYES);
     Rispondi(vcl::IDNO);
     Messaggi.clear();
@@ -386,11 +388,11 @@ TEST_P(AssembleeFormTest, AnAbsentVoterIsAskedAboutAndGreyed)
     support::CheckModalAnswers();
     EXPECT_EQ(Messaggi, std::vector<std::string>{"Fatto!"});
     EXPECT_EQ(RigheMostrate("select idPersona,Presente,Millesimi from PersoneAssemblea order by idPersona"),
-              (std::vector<std::string>{"50 | 1 | 400,0000", "51 | 1 | 300,0000", "52 | 1 | 200,0000",
+              (std::vector<std::string>{"50 | 1 | 250,0000", "51 | 1 | 300,0000", "52 | 1 | 200,0000",
                                         "53 | 0 | 100,0000"}));
     ASSERT_TRUE(form->sqlSomme->Active());
     EXPECT_EQ(GetFieldAsInt(form->sqlSomme.get(), "Presenti"), 3);
-    EXPECT_EQ(GetFieldAsCurrency(form->sqlSomme.get(), "SommaMillesimi").Val, 9000000);
+    EXPECT_EQ(GetFieldAsCurrency(form->sqlSomme.get(), "SommaMillesimi").Val, 7500000);
 
     // The search of a person stands the participants on his row.
     partecipanti->First();
