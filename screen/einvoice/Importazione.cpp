@@ -1,5 +1,6 @@
 // Import of the invoice files of a folder (XML, signed envelopes, JSON) and of the lots of the outside service.
 #include "screen/einvoice/FattureElettroniche.h"
+#include "screen/einvoice/ServizioFatture.h"
 #include "engine/VornBase/FilePrivato.h"
 
 #include "engine/VornBase/clsCStrings.h"
@@ -139,32 +140,6 @@ bool ElementiChiusi(std::string_view testo)
     return radice && aperti == 0;
 }
 
-// Every brace and bracket outside the strings closed by its own kind: the reader takes a text cut short after any
-// closing brace for a whole one.
-bool JsonChiuso(std::string_view testo)
-{
-    std::string attesi;
-    bool stringa = false;
-    for (std::size_t i = 0; i < testo.size(); ++i) {
-        const char c = testo[i];
-        if (stringa) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                stringa = false;
-        } else if (c == '"') {
-            stringa = true;
-        } else if (c == '{' || c == '[') {
-            attesi += c == '{' ? '}' : ']';
-        } else if (c == '}' || c == ']') {
-            if (attesi.empty() || attesi.back() != c)
-                return false;
-            attesi.pop_back();
-        }
-    }
-    return !stringa && attesi.empty();
-}
-
 bool LeggiTestoXml(const std::string& testo, vornbase::clsXML& documento)
 {
     if (ConDichiarazioneDiTipo(testo) || !ElementiChiusi(testo))
@@ -222,6 +197,30 @@ std::vector<std::string> FileDellaCartella(const std::string& cartella)
 }
 
 }  // namespace
+
+bool JsonChiuso(std::string_view testo)
+{
+    std::string attesi;
+    bool stringa = false;
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        const char c = testo[i];
+        if (stringa) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                stringa = false;
+        } else if (c == '"') {
+            stringa = true;
+        } else if (c == '{' || c == '[') {
+            attesi += c == '{' ? '}' : ']';
+        } else if (c == '}' || c == ']') {
+            if (attesi.empty() || attesi.back() != c)
+                return false;
+            attesi.pop_back();
+        }
+    }
+    return !stringa && attesi.empty();
+}
 
 void TfrmFattureElettroniche::cmdImportaClick()
 {

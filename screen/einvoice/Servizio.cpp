@@ -40,6 +40,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,14 @@ std::string TestoJson(const clsString& testo)
         }
     }
     return risultato + "\"";
+}
+
+// The service's answer read whole, or nothing of it: a text cut short after a closing brace is no answer.
+void LeggiRisposta(vornbase::clsXML& documento, const clsString& risposta)
+{
+    const std::string_view testo(risposta.Text(), static_cast<std::size_t>(risposta.Length()));
+    if (!JsonChiuso(testo) || !documento.ParseJson(risposta))
+        documento.Clear();
 }
 
 // The node whose first child is the answer's array: the top-level object, else the document (a bare array).
@@ -234,7 +243,7 @@ bool TfrmFattureElettroniche::AccediRazodUdovida()
                                        "\nrisposta: " + (riuscita ? "ricevuta" : "nessuna") + "\n");
     if (riuscita && !risposta.IsEmpty()) {
         vornbase::clsXML documento;
-        documento.ParseJson(risposta);
+        LeggiRisposta(documento, risposta);
         tokenAccesso_ = documento.GetPathValue(clsString("/access_token"));
         tokenRinnovo_ = documento.GetPathValue(clsString("/refresh_token"));
         if (tokenAccesso_.IsEmpty()) {
@@ -311,7 +320,7 @@ int TfrmFattureElettroniche::ElencoDaContabilizzare(vornbase::clsCInts& ids)
     if (Gestione.WebRequest(IndirizzoServizio() + "fatture_passive?fields=id,numero&filters=contabilizzata%3Dnull",
                             risposta, ParametriServizio(true), 1)) {
         vornbase::clsXML documento;
-        documento.ParseJson(risposta);
+        LeggiRisposta(documento, risposta);
         vornbase::clsXML* elenco = NodoDellElenco(documento);
         vornbase::clsXML* voci = elenco->ChildCount() > 0 ? elenco->ChildAt(0) : nullptr;
         for (int i = 0; voci != nullptr && i < voci->ChildCount(); ++i)
@@ -368,7 +377,7 @@ void TfrmFattureElettroniche::cmdDownloadClick()
                 const clsString testo = risposta.FromUtf8();
                 SalvaTesto(clsString("2"), testo);
                 vornbase::clsXML documento;
-                documento.ParseJson(testo);
+                LeggiRisposta(documento, testo);
                 memLog->appendPlainText(condavero::ToQt(documento.ToJson(clsString(), true).Left(1000)));
                 vornbase::clsCInts mappati;
                 int documenti = 0;

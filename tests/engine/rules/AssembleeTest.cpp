@@ -714,8 +714,15 @@ TEST_P(AssembleeTest, TheKindsOfTheMeetingSayWhomToCall)
 
 TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
 {
+    // Unit 66 has no owner; Nulli (59), with no place in the order, owns 67: he comes before those who have one.
     Archivio({"insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione,idTabella,idGruppo) "
-              "values(102,1,'2024-07-10',1,20,43)"});
+              "values(102,1,'2024-07-10',1,20,43)",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(59,1,'Nulli Eva')",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(66,1,'66',66)",
+              "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,66,1,3)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine,idProprietarioUni) values(67,1,'67',67,59)",
+              "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,67,1,7)",
+              "insert into Subentri(idUnita,idProprietario,UniDal,bIgnoraSubentro) values(67,59,'2024-03-01',0)"});
     Partecipante(110, 50, 0);
     Partecipante(115, 55, 1);
     ASSERT_TRUE(CreaVotiMancanti(100, 0));
@@ -742,7 +749,7 @@ TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
                                      "idAssemblea=100 order by idPersona";
     EXPECT_EQ(RigheMostrate(partecipanti),
               (std::vector<std::string>{"50 | Rossi Mario | 0 | 350,5000 | 1", "51 | Verdi Anna | 1 | 300,0000 | 2",
-                                        "54 | Gialli Rita | 1 | 349,5000 | 5"}));
+                                        "54 | Gialli Rita | 1 | 349,5000 | 5", "59 | Nulli Eva | 1 | 7,0000 | 0"}));
     // The votes of the participant who went went with him.
     EXPECT_EQ(Voti("idPersonaAssemblea=115"), 0);
     EXPECT_EQ(Voti("idPersonaAssemblea=110"), 2);
@@ -753,7 +760,7 @@ TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
     RispondiMessaggio(Messaggi);
     AggiornaPartecipantiAssemblea(100);
     EXPECT_EQ(Decimi("select Millesimi from PersoneAssemblea where idPersona=58"), 0);
-    EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=100"), 4);
+    EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=100"), 5);
     // Thousandths below zero are not zero: leaving out the owners of nothing keeps Zeri, with them.
     Exec("update Letture set Lettura=-5 where idUnita=64 and Tipo=1");
     RispondiDomanda(vcl::IDYES);
@@ -761,7 +768,7 @@ TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
     RispondiMessaggio(Messaggi);
     AggiornaPartecipantiAssemblea(100);
     EXPECT_EQ(Decimi("select Millesimi from PersoneAssemblea where idPersona=58"), -50000);
-    EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=100"), 4);
+    EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=100"), 5);
 
     // A table of no readings has no owner to call: the participants and their votes stay as they were.
     Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,bTabellaPro) values(21,2,'Vuota','M',0)");
@@ -821,7 +828,28 @@ TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
     AggiornaPartecipantiAssemblea(106);
     EXPECT_EQ(Messaggi.back(), "Fatto!");
     EXPECT_EQ(Int("select idTabella from Assemblee where idAssemblea=106"), 20);
-    EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=106"), 4);
+    EXPECT_EQ(regole::LeggiIds("select idPersona from PersoneAssemblea where idAssemblea=106 order by "
+                               "idPersonaAssemblea"),
+              (std::vector<int>{59, 50, 51, 54, 58}));
+
+    // Two tables and the choice cancelled, or a year of no tables and nothing chosen: the meeting stays without one,
+    // nothing else is asked and no one is called.
+    Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,bTabellaPro) values(23,2,'Scale','M',0)");
+    Exec("insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione) values(107,1,'2024-11-10',1)");
+    for (const char* tabelle : {"2", "9"}) {
+        SCOPED_TRACE(tabelle);
+        Exec(std::string("update Tabelle set idEsercizio=") + tabelle);
+        RispondiDomanda(vcl::IDYES);
+        support::AnswerWith(std::string(tabelle) == "2" ? vcl::IDCANCEL : vcl::IDOK, "tabella");
+        Messaggi.clear();
+        RispondiMessaggio(Messaggi);
+        AggiornaPartecipantiAssemblea(107);
+        EXPECT_EQ(Messaggi, std::vector<std::string>{"Fatto!"});
+        EXPECT_EQ(Text("select idTabella from Assemblee where idAssemblea=107"), "<null>");
+        EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=107"), 0);
+        support::CheckModalAnswers();
+    }
+    Exec("update Tabelle set idEsercizio=2");
 
     // A statement that fails undoes the rebuild and says so instead of "Fatto!".
     Exec("insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione,idTabella) values(103,1,'2024-08-10',1,20)");
@@ -921,7 +949,9 @@ TEST_P(AssembleeTest, DuplicatedGroupsMergeIntoTheFirstAndTheirPathsAreRebuilt)
 
 TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
 {
-    Archivio();
+    // Two kinds named as a meeting's kind: a resolution of a meeting without a kind takes the first.
+    Archivio({"insert into TipoDelibere(idTipoDelibere,Descrizione) values(6,'Ordinaria')",
+              "insert into TipoDelibere(idTipoDelibere,Descrizione) values(5,'Ordinaria')"});
     Partecipante(110, 50, 1);
     Partecipante(111, 51, 1);
     db::TDataSet* assemblee = damCondominio->FindComponent<db::TADOTable>("tblAssemblee");
@@ -945,6 +975,7 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     EXPECT_FALSE(GetFieldAsBool(delibere, "Approvata"));
     EXPECT_TRUE(GetFieldAsBool(delibere, "bStampaVotazione"));
     EXPECT_TRUE(GetFieldAsBool(delibere, "bStampaEsitoVotazione"));
+    EXPECT_EQ(GetFieldAsInt(delibere, "IdTipoDelibera"), 5);
     SetFieldAsString(delibere, "TitoloDelibera", "Facciata");
     SetFieldAsInt(delibere, "idTipoDelibera", 1);
     delibere->Post();
@@ -979,6 +1010,19 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
                   std::vector<std::string>{codice.Esito});
     }
 
+    // A vote added on the resolution's grid belongs to its meeting.
+    const int secondo = primo == 110 ? 111 : 110;
+    Exec("delete from VotoDelibera where idDeliberaAssemblea=" + std::to_string(delibera) +
+         " and idPersonaAssemblea=" + std::to_string(secondo));
+    RefreshDataSet(voti);
+    voti->Append();
+    SetFieldAsInt(voti, "idPersonaAssemblea", secondo);
+    SetFieldAsString(voti, "Voto", "A");
+    voti->Post();
+    EXPECT_EQ(RigheMostrate("select idAssemblea,Voto from VotoDelibera where idDeliberaAssemblea=" +
+                            std::to_string(delibera) + " and idPersonaAssemblea=" + std::to_string(secondo)),
+              std::vector<std::string>{"100 | A"});
+
     // A participant marked absent keeps his votes when the user says no to the question; yes loses them, and only
     // his.
     ASSERT_TRUE(LocateId(persone, "idPersonaAssemblea", 110));
@@ -989,6 +1033,11 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     EXPECT_EQ(Voti("idPersonaAssemblea=110"), 3);
     EXPECT_EQ(Int("select Presente from PersoneAssemblea where idPersonaAssemblea=110"), 0);
     ASSERT_TRUE(LocateId(persone, "idPersonaAssemblea", 110));
+    Exec("update VotoDelibera set Voto='F' where idPersonaAssemblea=110");
+    ASSERT_TRUE(VerificaApprovazioneDelibere(100));
+    const std::string esito = "select PersoneFavorevoli,PersoneVotanti from DelibereAssemblea where "
+                              "idDeliberaAssemblea=" + std::to_string(delibera);
+    EXPECT_EQ(RigheMostrate(esito), std::vector<std::string>{"1 | 1"});
     QString domanda;
     support::Answer(
         [&domanda](vcl::TModalCall& call) {
@@ -1003,6 +1052,8 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
                                      "dell'Assemblea Corrente?");
     EXPECT_EQ(Voti("idPersonaAssemblea=110"), 0);
     EXPECT_EQ(Voti("idPersonaAssemblea=111"), 3);
+    // The outcome is counted again without the votes that went.
+    EXPECT_EQ(RigheMostrate(esito), std::vector<std::string>{"0 | 0"});
 
     // A new participant weighs what his person owns in the meeting's table, and gets his votes.
     persone->Append();
@@ -1010,6 +1061,8 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     EXPECT_EQ(GetFieldAsCurrency(persone, "Millesimi").Val, 3495000);
     persone->Post();
     EXPECT_EQ(Voti("idPersonaAssemblea in(select idPersonaAssemblea from PersoneAssemblea where idPersona=54)"), 3);
+    // The votes shown take his at once.
+    EXPECT_TRUE(LocateId(voti, "idPersonaAssemblea", GetFieldAsInt(persone, "idPersonaAssemblea")));
 
     // A vote that cannot be written leaves the resolution unsaved and in edit, with no vote.
     // The new resolution's votes collide on an index that only they enter.

@@ -230,7 +230,7 @@ TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
         {"namespace rotto", "a.xml", Variante("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2", "urn:sbagliato")},
         {"CF con spazi", "a.xml", Variante("<CodiceFiscale>09876543210</CodiceFiscale>", "<CodiceFiscale>  09876543210 </CodiceFiscale>")},
         {"a capo e virgolette", "a.xml",
-         Variante("DESCRIZIONE DELLA FORNITURA", "RIGA UNO\r\nRIGA\t'DUE' &quot;TRE&quot;")},
+         Variante("DESCRIZIONE DELLA FORNITURA", "RIGA UNO\r\nRIGA\t'DUE' &quot;TRE&quot;\rQUATTRO")},
         {"ritenute", "a.xml",
          Variante("<Numero>123</Numero>",
                   "<Numero>123</Numero><DatiRitenuta><TipoRitenuta>RT04</TipoRitenuta><ImportoRitenuta>50.00</ImportoRitenuta>"
@@ -240,13 +240,16 @@ TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
         {"valori a capo", "a.xml", Variante("<ImponibileImporto>5.00<", "<ImponibileImporto>\n          5.00\n        <")},
         {"commenti", "a.xml",
          Variante("<FatturaElettronicaBody>", "<!-- <!DOCTYPE nota> --><FatturaElettronicaBody>")},
+        // Markup inside a character data section is text, a declaration and a closing tag too.
+        {"CDATA", "a.xml",
+         Variante("DESCRIZIONE DELLA FORNITURA", "<![CDATA[<!DOCTYPE nota> 1 > 0 </Descrizione>]]>")},
     };
     for (const char* forma : {"der", "base64", "stream"}) {
         const std::string busta = Busta(std::string(forma) == "der" ? senzaDichiarazione : Campione("IT01234567890_FPR01.xml"), forma);
         if (!busta.empty())
             casi.push_back({forma, "a.xml.p7m", busta});
     }
-    EXPECT_EQ(casi.size(), 12u) << "openssl manca: le buste non sono provate";
+    EXPECT_EQ(casi.size(), 13u) << "openssl manca: le buste non sono provate";
     for (const Caso& caso : casi) {
         Svuota();
         const std::vector<std::string> messaggi = Importa(Cartella({{caso.File, caso.Testo}}));
@@ -267,7 +270,10 @@ TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
     EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche"), "FORNITURA PER L'UFFICIO \xC3\xA8 OK");
     Svuota();
     Importa(Cartella({{"a.xml", casi[5].Testo}}));
-    EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche"), "RIGA UNO\nRIGA\t'DUE' \"TRE\"");
+    EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche"), "RIGA UNO\nRIGA\t'DUE' \"TRE\"\nQUATTRO");
+    Svuota();
+    Importa(Cartella({{"a.xml", casi[9].Testo}}));
+    EXPECT_EQ(Text("select Descrizione from RigheFattureElettroniche"), "<!DOCTYPE nota> 1 > 0 </Descrizione>");
 }
 
 // The income-tax withholdings, of persons (RT01) and of companies (RT02), add up under the reason of the first of
@@ -518,16 +524,27 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
         {"9_corpo_tagliato.xml", tagliato(Campione("IT01234567890_FPR03.xml"), "T2", "</FatturaElettronicaBody>")},
         {"9_json_tagliato.json", std::string(kJson).substr(0, std::string(kJson).find(",\"DatiRiepilogo\""))},
         {"9_json_chiuso_male.json", chiusoMale},
+        // A brace closing a bracket, one closing past the whole, a string left open after it.
+        {"9_json_quadra_chiude_graffa.json", std::string(kJson).substr(0, std::string(kJson).size() - 1) + "]"},
+        {"9_json_chiusa_in_piu.json", std::string(kJson) + "}"},
+        {"9_json_stringa_aperta.json", "\"" + std::string(kJson)},
+        {"9_chiusa_dopo.xml", Campione("IT01234567890_FPR01.xml") + "</Intruso><Intruso>"},
+        // A file named as an envelope that is none is read as a plain document: a declaration refuses it too.
+        {"5_lontana.xml.p7m", lontana},
+        {"5_dichiarata.xml.p7m", Variante("<p:FatturaElettronica ", "<!DOCTYPE p><p:FatturaElettronica ")},
         {"9_chiusa_prima.xml", Variante("<p:FatturaElettronica ", "</Intruso><p:FatturaElettronica ") + "<Intruso>"},
     }));
     for (const char* nome : {"1_ricevuta.xml", "3_troncata.xml.p7m", "5_espansione.xml", "5_lontana.xml",
-                             "8_righe_tagliate.xml", "9_corpo_tagliato.xml", "9_chiusa_prima.xml"})
+                             "5_lontana.xml.p7m", "5_dichiarata.xml.p7m", "8_righe_tagliate.xml", "9_corpo_tagliato.xml",
+                             "9_chiusa_prima.xml", "9_chiusa_dopo.xml"})
         EXPECT_EQ(DopoIlFile(messaggi, nome), "Lotto fatture non leggibile.") << nome;
     EXPECT_EQ(DopoIlFile(messaggi, "2_semplificata.xml"),
               "Fattura semplificata (FatturaElettronicaSemplificata): formato non gestito, documento non acquisito.");
     EXPECT_NE(DopoIlFile(messaggi, "4_missing_CedentePrestatore.xml").find("CedentePrestatore"), std::string::npos);
     EXPECT_TRUE(Contiene(messaggi, "supera i limiti ammessi"));
-    for (const char* nome : {"7_json_vuoto.json", "9_json_tagliato.json", "9_json_chiuso_male.json"})
+    for (const char* nome : {"7_json_vuoto.json", "9_json_tagliato.json", "9_json_chiuso_male.json",
+                             "9_json_quadra_chiude_graffa.json", "9_json_chiusa_in_piu.json",
+                             "9_json_stringa_aperta.json"})
         EXPECT_EQ(DopoIlFile(messaggi, nome), "Non trovo il contenuto XML in questo file.") << nome;
     // The good one is stored, and nothing of the refused ones.
     EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 1);
@@ -776,6 +793,13 @@ TEST_P(Acquisizione, AWrongVatNumberOrTaxCodeOfTheSupplierIsNamedAndNoCardIsMade
         {"ventinove.xml", estera("CH", ventotto + "9"), errata("CH" + ventotto + "9", "ventinove.xml"), "", ""},
         {"segno.xml", estera("CH", "CHE-123.456.789"), errata("CHCHE-123.456.789", "segno.xml"), "", ""},
         {"minuscole.xml", estera("Ch", "CHE123456789"), errata("ChCHE123456789", "minuscole.xml"), "", ""},
+        // A country of two letters, no fewer, no more; a person's tax code of sixteen characters, not one more.
+        {"unalettera.xml", estera("C", "HE123456789"), errata("CHE123456789", "unalettera.xml"), "", ""},
+        {"treLettere.xml", estera("CHE", "123456789"), errata("CHE123456789", "treLettere.xml"), "", ""},
+        {"cflungo.xml", Variante("</IdFiscaleIVA>\n        <Anagrafica>", "</IdFiscaleIVA><CodiceFiscale>RSSMRA80A01H501UX</CodiceFiscale><Anagrafica>"),
+         "Attenzione: il Codice Fiscale del fornitore RSSMRA80A01H501UX non \xC3\xA8 valido e non viene registrato. File: "
+         "cflungo.xml",
+         "IT01234567890", ""},
     };
     for (const auto& caso : casi) {
         Svuota();
@@ -854,7 +878,8 @@ TEST_P(Acquisizione, FilesRunByKindAndALotSkipsOnlyItsUnreadableDocument)
                               "\"},{\"id\":\"12\",\"filename\":\"due.xml\",\"xml\":\"<a>non una fattura</a>\"},"
                               "{\"id\":13,\"filename\":\"manca.xml\"},{\"id\":14,\"filename\":\"tre.xml\",\"xml\":\"" +
                               json(xmlTerzo) + "\"},{\"id\":15,\"filename\":\"tagliata.xml\",\"xml\":\"" +
-                              json(xmlTagliato) + "\"},{\"filename\":\"senza id.xml\",\"xml\":\"x\"}]";
+                              json(xmlTagliato) + "\"},{\"filename\":\"senza id.xml\",\"xml\":\"x\"},"
+                              "{\"id\":\" \",\"filename\":\"id bianco.xml\",\"xml\":\"x\"}]";
     vornbase::clsXML documento;
     ASSERT_TRUE(documento.ParseJson(vornbase::clsString(lotto.c_str())));
     vornbase::clsCStrings messaggi;
@@ -872,11 +897,38 @@ TEST_P(Acquisizione, FilesRunByKindAndALotSkipsOnlyItsUnreadableDocument)
     for (const char* nome : {"due.xml", "tagliata.xml"})
         EXPECT_EQ(DopoIlFile(righe, nome), "Lotto fatture non leggibile.") << nome;
     EXPECT_TRUE(Contiene(righe, "nel file manca il campo 'xml'"));
-    vornbase::clsXML vuoto;
-    vuoto.ParseJson(vornbase::clsString("[]"));
-    messaggi.Clear();
-    EXPECT_TRUE(Form->AcquisisciLottoJson(&vuoto, messaggi, acquisiti));
-    EXPECT_EQ(contesto::test::Utf8(messaggi.GetValue(0)), "il file non contiene fatture");
+    // Every word of the lot: a document without an id, or with a blank one, is passed over in silence.
+    EXPECT_EQ(righe, (std::vector<std::string>{"--- Acquisizione di uno.xml",
+                                               "Fornitore aggiunto a Condavero: SOCIETA' ALPHA SRL",
+                                               "--- Acquisizione di due.xml", "Lotto fatture non leggibile.",
+                                               "nel file manca il campo 'xml'", "--- Acquisizione di tre.xml",
+                                               "--- Acquisizione di tagliata.xml", "Lotto fatture non leggibile."}));
+
+    // A lot whose one fault is an id that is no number: told, nothing acquired, the lot not done.
+    const std::string numero = "[{\"id\":\"7x\",\"filename\":\"uno.xml\",\"xml\":\"" + json(xmlPrimo) + "\"}]";
+    const struct {
+        std::string Testo;  // empty: a document of no value
+        bool Esito;
+        std::vector<std::string> Messaggi;
+    } lotti[] = {
+        {numero, false, {"Documento 1: l'id '7x' non \xC3\xA8 un numero intero valido"}},
+        {"[]", true, {"il file non contiene fatture"}},
+        {"", true, {"il file non ha il formato previsto"}},
+    };
+    for (const auto& caso : lotti) {
+        vornbase::clsXML lottoCaso;
+        if (!caso.Testo.empty()) {
+            ASSERT_TRUE(lottoCaso.ParseJson(vornbase::clsString(caso.Testo.c_str()))) << caso.Testo;
+        }
+        messaggi.Clear();
+        vornbase::clsCInts presi;
+        EXPECT_EQ(Form->AcquisisciLottoJson(&lottoCaso, messaggi, presi), caso.Esito) << caso.Testo;
+        std::vector<std::string> detti;
+        for (int i = 0; i < messaggi.Count(); ++i)
+            detti.push_back(contesto::test::Utf8(messaggi.GetValue(i)));
+        EXPECT_EQ(detti, caso.Messaggi) << caso.Testo;
+        EXPECT_EQ(presi.Count(), 0) << caso.Testo;
+    }
 }
 
 // Regression: a file addressed to a condominium not in the archive was refused with no word in the form. Each

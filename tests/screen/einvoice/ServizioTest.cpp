@@ -367,6 +367,22 @@ TEST_P(Servizio, AnAnswerThatIsNotJsonIsAnAcquisitionError)
     EXPECT_EQ(Fake.Requests().size(), 2u);
     EXPECT_EQ(Text("select Testo from Testi where Tipo='2' and Testo like 'Errore di acquisizione%'"),
               "Errore di acquisizione ( " + pagina.substr(0, 240) + " )");
+
+    // A lot cut short after its first document's closing brace is no lot: nothing of it is stored or marked.
+    Svuota();
+    Exec("delete from Testi");
+    const std::string lotto = Lotto({31, 32});
+    const std::string tagliato = lotto.substr(0, lotto.find("},{\"id\":32") + 1);
+    Messaggi.clear();
+    const std::size_t prima = Fake.Requests().size();
+    Risposte({{200, kLogin}, {200, tagliato}});
+    Scarica(1);
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Devi verificare gli errori di acquisizione.\n\n");
+    EXPECT_EQ(Richieste(prima).size(), 2u);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 0);
+    EXPECT_EQ(Int("select count(*) from Testi where Tipo='2' and Testo like 'Errore di acquisizione ( {\"data\":[{\"id\":31%'"),
+              1);
 }
 
 TEST_P(Servizio, AFailedLotRequestIsSkippedAndSaidAtTheEnd)

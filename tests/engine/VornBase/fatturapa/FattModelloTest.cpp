@@ -192,7 +192,8 @@ TEST(FattModello, APrefixedDocumentReadsOnlyOnceThePrefixesAreRemoved)
         "<p:FatturaElettronicaBody><p:DatiBeniServizi><p:DatiRiepilogo><p:AliquotaIVA>22</p:AliquotaIVA>"
         "<p:ImponibileImporto>100</p:ImponibileImporto><p:Imposta>22</p:Imposta></p:DatiRiepilogo></p:DatiBeniServizi>"
         "</p:FatturaElettronicaBody><p:FatturaElettronicaBody><p:DatiBeniServizi><p:DatiRiepilogo>"
-        "<p:AliquotaIVA>22</p:AliquotaIVA><p:ImponibileImporto>200</p:ImponibileImporto><p:Imposta>44</p:Imposta></p:DatiRiepilogo>"
+        "<p:AliquotaIVA>22</p:AliquotaIVA><p:Arrotondamento>-0.25</p:Arrotondamento><p:ImponibileImporto>200</p:ImponibileImporto>"
+        "<p:Imposta>44</p:Imposta></p:DatiRiepilogo>"
         "</p:DatiBeniServizi></p:FatturaElettronicaBody></p:FatturaElettronica>";
     clsXML doc;
     ASSERT_GT(doc.Parse(clsString(testo.c_str())), 0);
@@ -205,7 +206,7 @@ TEST(FattModello, APrefixedDocumentReadsOnlyOnceThePrefixesAreRemoved)
     const std::string sommario = Str(lotto.ToText());
     const std::size_t inizio = sommario.find("\r\n");
     EXPECT_EQ(sommario.substr(0, 12), "____ lotto #");
-    EXPECT_EQ(sommario.substr(inizio + 2), "\tPrezzo: 300\r\n\tIVA: 66\r\n\tArrotondamento: 0\r\n\tTotale: 366\r\n"
+    EXPECT_EQ(sommario.substr(inizio + 2), "\tPrezzo: 300\r\n\tIVA: 66\r\n\tArrotondamento: -0.25\r\n\tTotale: 365.75\r\n"
                                            "\tfornitore: ALFA\r\n\t\tCF: 01234567890\r\n\t\tSede: ROMA\r\n");
     EXPECT_EQ(Str(TestoNumeroFattura(1220.5)), "1220.5");
     EXPECT_EQ(Str(TestoNumeroFattura(0.1)), "0.1");
@@ -596,20 +597,40 @@ TEST(FattModello, TheSamplesInJsonGiveTheTreeAndTheInvoiceOfTheirXmlForm)
     }
 }
 
+// The text values below a node, each with its name and, as the JSON gave it, quoted or not.
+std::string Valori(const clsXML& node)
+{
+    std::string out;
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        const clsXML* child = node.ChildAt(i);
+        if (child->GetType() == clsXML::kTextElement)
+            out += (out.empty() ? "" : " ") + Str(child->GetName()) +
+                   (child->IsQuoted() ? "\"" + Str(child->GetValue()) + "\"" : Str(child->GetValue()));
+        const std::string sotto = Valori(*child);
+        out += (out.empty() || sotto.empty() ? "" : " ") + sotto;
+    }
+    return out;
+}
+
 TEST(FattModello, JsonArraysBecomeOneElementPerItem)
 {
     const struct {
         const char* Json;
         const char* Xml;
+        const char* Valori;
     } casi[] = {
         {R"({"D":{"Causale":["uno","due"],"N":[1,2.5]}})",
-         "<D><Causale>uno</Causale><Causale>due</Causale><N>1</N><N>2.5</N></D>"},
-        {R"({"D":{"Vuoto":[],"A":"x","Uno":[{"b":"y"}]}})", "<D><A>x</A><Uno><b>y</b></Uno></D>"},
+         "<D><Causale>uno</Causale><Causale>due</Causale><N>1</N><N>2.5</N></D>", "Causale\"uno\" Causale\"due\" N1 N2.5"},
+        {R"({"D":{"Vuoto":[],"A":"x","Uno":[{"b":"y"}]}})", "<D><A>x</A><Uno><b>y</b></Uno></D>", "A\"x\" b\"y\""},
         {R"({"D":{"L":[{"a":"1"},{"b":{"c":["2","3"]}}],"M":{"e":"4"}}})",
-         "<D><L><a>1</a></L><L><b><c>2</c><c>3</c></b></L><M><e>4</e></M></D>"},
-        {R"({"D":{"A":"x"},"E":"y"})", "<D><A>x</A></D><E>y</E>"},
+         "<D><L><a>1</a></L><L><b><c>2</c><c>3</c></b></L><M><e>4</e></M></D>", "a\"1\" c\"2\" c\"3\" e\"4\""},
+        {R"({"D":{"A":"x"},"E":"y"})", "<D><A>x</A></D><E>y</E>", "A\"x\" E\"y\""},
+        // A number stays a number, a quoted figure a text, in a member as in an array.
+        {R"({"D":{"N":1,"Q":"1","L":[2,"3"]}})", "<D><N>1</N><Q>1</Q><L>2</L><L>3</L></D>", "N1 Q\"1\" L2 L\"3\""},
         // Loose text: a value without a name has no element of its own.
-        {R"({"D":{"A":"x",5}})", "<D><A>x</A></D>"},
+        {R"({"D":{"A":"x",5}})", "<D><A>x</A></D>", "A\"x\""},
+        // An array without a name is kept as it stands, one value, its items not spread as elements.
+        {R"([{"A":"x"},{"B":"y"}])", "<_object_><A>x</A></_object_><_object_><B>y</B></_object_>", "A\"x\" B\"y\""},
     };
     for (const auto& caso : casi) {
         std::unique_ptr<clsXML> xml = DaJson(caso.Json);
@@ -618,6 +639,7 @@ TEST(FattModello, JsonArraysBecomeOneElementPerItem)
         for (int i = 0; i < xml->ChildAt(0)->ChildCount(); ++i)
             testo += Str(xml->ChildAt(0)->ChildAt(i)->ToText(clsString(), true));
         EXPECT_EQ(testo, caso.Xml) << caso.Json;
+        EXPECT_EQ(Valori(*xml), caso.Valori) << caso.Json;
     }
 }
 
@@ -682,6 +704,9 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
         {"<Descrizione>DESCRIZIONE DELLA FORNITURA<", "<Descrizione>  <", "elemento DettaglioLinee/Descrizione" + manca},
         {"<CodiceDestinatario>ABC1234<", "<CodiceDestinatario><", "elemento DatiTrasmissione/CodiceDestinatario" + manca},
         {"<IdCodice>01234567890<", "<IdCodice><", "elemento IdTrasmittente/IdCodice" + manca},
+        {"<IdPaese>IT<", "<IdPaese> <", "elemento IdTrasmittente/IdPaese" + manca},
+        {"<ProgressivoInvio>00001<", "<ProgressivoInvio><", "elemento DatiTrasmissione/ProgressivoInvio" + manca},
+        {"<FormatoTrasmissione>FPR12<", "<FormatoTrasmissione> <", "elemento DatiTrasmissione/FormatoTrasmissione" + manca},
         {"<Denominazione>SOCIETA' ALPHA SRL<", "<Denominazione> <", "elemento Anagrafica/Denominazione" + manca},
         {"<Comune>SASSARI<", "<Comune><", "elemento Sede/Comune" + manca},
         // A company's name or a person's: the one given whole.
@@ -703,6 +728,12 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
         {"<Imposta>1.10</Imposta>", "", "elemento DatiRiepilogo/Imposta" + assente},
         {"<ImponibileImporto>5.00</ImponibileImporto>", "", "elemento DatiRiepilogo/ImponibileImporto" + assente},
         {"<CodiceDestinatario>ABC1234</CodiceDestinatario>", "", "elemento DatiTrasmissione/CodiceDestinatario" + assente},
+        {"<ProgressivoInvio>00001</ProgressivoInvio>", "", "elemento DatiTrasmissione/ProgressivoInvio" + assente},
+        {"<FormatoTrasmissione>FPR12</FormatoTrasmissione>", "", "elemento DatiTrasmissione/FormatoTrasmissione" + assente},
+        {"<IdPaese>IT</IdPaese>", "", "elemento IdTrasmittente/IdPaese" + assente},
+        // An element whose name begins with a required one's is another element.
+        {"<Numero>123</Numero>", "<Numero123>123</Numero123>", "elemento DatiGeneraliDocumento/Numero" + assente},
+        {"<Numero>123</Numero>", "<Num>123</Num>", "elemento DatiGeneraliDocumento/Numero" + assente},
         {"<RegimeFiscale>RF19</RegimeFiscale>", "", "elemento DatiAnagrafici/RegimeFiscale" + assente},
         {"<Comune>SASSARI</Comune>", "", "elemento Sede/Comune" + assente},
         {"</DatiContratto>", "</DatiContratto><DatiDDT><DataDDT>2014-12-18</DataDDT></DatiDDT>",
@@ -843,6 +874,7 @@ TEST(FattModello, ARequiredElementBlankOrLeftOutAndValuesBeyondTheSchemaRefuseTh
          "elemento DatiCassaPrevidenziale/AlCassa: '100.01' non \xE8 un'aliquota tra 0 e 100"},
         {"</Numero>", "</Numero>" + cassa("4.001", "1.00", "10.00", "22.00"),
          "elemento DatiCassaPrevidenziale/AlCassa: '4.001' ha pi\xF9 dei 2 decimali ammessi"},
+        {"</Numero>", "</Numero>" + cassa("", "1.00", "10.00", "22.00"), "elemento DatiCassaPrevidenziale/AlCassa" + assente},
         {"</Numero>", "</Numero>" + cassa("4.00", "", "10.00", "22.00"),
          "elemento DatiCassaPrevidenziale/ImportoContributoCassa" + assente},
         {"</Numero>", "</Numero>" + cassa("4.00", "1.001", "10.00", "22.00"),
@@ -907,7 +939,8 @@ TEST(FattModello, TheValuesReadAreThoseWrittenAndTheSummariesAddUp)
         ASSERT_NE(testo.find(da), std::string::npos) << da;
         testo.replace(testo.find(da), da.size(), a);
     };
-    cambia("<Quantita>5.00<", "<Quantita>12.12345678<");
+    cambia("<Quantita>5.00</Quantita>", "<Quantita>12.12345678</Quantita><DataInizioPeriodo>2014-12-01"
+                                        "</DataInizioPeriodo><DataFinePeriodo>2014-12-31</DataFinePeriodo>");
     cambia("<PrezzoUnitario>1.00<", "<PrezzoUnitario>-0.12345678<");
     cambia("<ImponibileImporto>5.00</ImponibileImporto>",
            "<SpeseAccessorie>1.50</SpeseAccessorie><Arrotondamento>0.00000001</Arrotondamento>"
@@ -927,6 +960,8 @@ TEST(FattModello, TheValuesReadAreThoseWrittenAndTheSummariesAddUp)
     ASSERT_EQ(corpo.DettaglioLinee.Count(), 1);
     EXPECT_EQ(Str(TestoNumeroFattura(corpo.DettaglioLinee.GetItem(0)->Quantita)), "12.12345678");
     EXPECT_EQ(Str(TestoNumeroFattura(corpo.DettaglioLinee.GetItem(0)->PrezzoUnitario)), "-0.12345678");
+    EXPECT_EQ(Str(corpo.DettaglioLinee.GetItem(0)->DataInizioPeriodo.FormatDateYMD('-')), "2014-12-01");
+    EXPECT_EQ(Str(corpo.DettaglioLinee.GetItem(0)->DataFinePeriodo.FormatDateYMD('-')), "2014-12-31");
     clsFattDatiRiepilogo totale;
     lotto.AddSummariesTo(totale);
     EXPECT_EQ(Str(TestoNumeroFattura(totale.AliquotaIVA)) + "|" + Str(TestoNumeroFattura(totale.SpeseAccessorie)) + "|" +

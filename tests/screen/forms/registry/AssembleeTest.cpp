@@ -360,6 +360,57 @@ TEST_P(AssembleeFormTest, AnAbsentVoterIsAskedAboutAndGreyed)
     support::CheckModalAnswers();
     EXPECT_EQ(Domande.back(), "Cancello tutti gli assenti dalla votazione di questa Delibera?");
     EXPECT_EQ(Codici(delibera), "?" "?" "?<none>");
+
+    // A second resolution gives the absent his vote back on both; "- Assenti" of every resolution takes it from each
+    // after asking, and no keeps them.
+    const int seconda = NuovaDelibera(form, "Facciata");
+    ASSERT_TRUE(LocateId(Modulo("tblDelibereAssemblea"), "idDeliberaAssemblea", delibera));
+    EXPECT_EQ(Codici(delibera) + " " + Codici(seconda), "?" "?" "?- " "?" "?" "?-");
+    Rispondi(vcl::IDNO);
+    support::Click(form->cmdCancellaAssenti);
+    support::CheckModalAnswers();
+    EXPECT_EQ(Domande.back(), "Cancello gli assenti da tutte le delibere?");
+    EXPECT_EQ(Codici(delibera) + " " + Codici(seconda), "?" "?" "?- " "?" "?" "?-");
+    Rispondi(vcl::IDYES);
+    support::Click(form->cmdCancellaAssenti);
+    support::CheckModalAnswers();
+    EXPECT_EQ(Codici(delibera) + " " + Codici(seconda), "?" "?" "?<none> " "?" "?" "?<none>");
+
+    // The rebuild of the participants from the card takes A's new reading: the absent stays absent, and the present's
+    // sums are shown again.
+    form->pag->SetActivePage(form->tbsPartecipanti);
+    Exec("update Letture set Lettura=250 where idUnita=60");
+    Rispondi(vcl::IDYES);
+    Rispondi(vcl::IDNO);
+    Messaggi.clear();
+    RispondiMessaggio(Messaggi);
+    support::Click(form->cmdAggiornaPartecipanti);
+    support::CheckModalAnswers();
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Fatto!"});
+    EXPECT_EQ(RigheMostrate("select idPersona,Presente,Millesimi from PersoneAssemblea order by idPersona"),
+              (std::vector<std::string>{"50 | 1 | 250,0000", "51 | 1 | 300,0000", "52 | 1 | 200,0000",
+                                        "53 | 0 | 100,0000"}));
+    ASSERT_TRUE(form->sqlSomme->Active());
+    EXPECT_EQ(GetFieldAsInt(form->sqlSomme.get(), "Presenti"), 3);
+    EXPECT_EQ(GetFieldAsCurrency(form->sqlSomme.get(), "SommaMillesimi").Val, 7500000);
+
+    // The search of a person stands the participants on his row.
+    partecipanti->First();
+    support::Answer(
+        [](vcl::TModalCall& call) {
+            auto* scelta = dynamic_cast<TfrmFormScelta*>(call.Window);
+            for (int riga = 0; scelta != nullptr && riga < scelta->Elencate(); ++riga)
+                if (scelta->TestoElencata(riga).contains(QStringLiteral("C Bianchi"))) {
+                    scelta->Seleziona(riga);
+                    scelta->cmdTlbConfermaClick();
+                    return static_cast<int>(vcl::mrOk);
+                }
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "persona");
+    support::Click(form->cmdCercaPersona);
+    support::CheckModalAnswers();
+    EXPECT_EQ(GetFieldAsInt(partecipanti, "idPersona"), 52);
 }
 
 TEST_P(AssembleeFormTest, ReadingAloudSendsTheStopThenTheNameEachTimeAndChangesNothing)
