@@ -529,5 +529,44 @@ TEST_F(RemoteBounds, AQueryWhoseValuesComputeFormulasIsNotReadBesideTheLock)
     EXPECT_FALSE(beside("select * from Calcoli"));
 }
 
+// The values a connection grows in its own copies are no bytes of the archive's, nor bytes it added; the same growth
+// of the archive's table is.
+TEST_F(RemoteBounds, GrownValuesOfAConnectionsOwnCopiesAreNotTheArchives)
+{
+    StartWithUsers();
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_TRUE(bruno.Client.CreateUserTables(clsString("Persone")));
+    ASSERT_EQ(bruno.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (1, 'a')")), 1);
+    ASSERT_TRUE(server->SaveArchive());
+    server->MaxArchiveBytes = static_cast<std::int64_t>(fs::file_size(Path("server.qfa"))) + 100;
+    server->UserBounds.AddedBytes = 100;
+    const std::string big(3000, 'x');
+    const std::string update = "update Persone set Nome = '" + big + "' where idPersona = 1";
+    EXPECT_EQ(Refusal([&] { bruno.Client.SqlExecute(clsString(update.c_str())); }), "") << "its own copy";
+    EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString(("select * from Persone where Nome = '" + big + "'").c_str())), 1);
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    EXPECT_EQ(Refusal([&] { anna.Client.SqlExecute(clsString(update.c_str())); }), "5") << "the archive's table";
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone where Nome = 'Rossi'")), 1);
+}
+
+// A password set and then cleared leaves the server open again.
+TEST_F(RemoteBounds, AnEmptyPasswordTakesTheServersPasswordAway)
+{
+    StartServer();
+    server->SetPassword("segreta");
+    {
+        clsRemote refused;
+        EXPECT_FALSE(refused.Link(port, "altra"));
+        clsRemote admitted;
+        EXPECT_TRUE(admitted.Link(port, "segreta"));
+    }
+    server->SetPassword("");
+    clsRemote open;
+    EXPECT_TRUE(open.Link(port));
+}
+
 }  // namespace
 }  // namespace remotetest
