@@ -568,5 +568,35 @@ TEST_F(RemoteBounds, AnEmptyPasswordTakesTheServersPasswordAway)
     EXPECT_TRUE(open.Link(port));
 }
 
+// A row an account removes from its table gives back its bytes at once: the account's bytes are as before the row
+// came, and a row of its size goes in again up to the bound, not one past it.
+TEST_F(RemoteBounds, ARowRemovedFromAnAccountsTableGivesBackItsBytes)
+{
+    StartWithUsers();
+    const std::string big(20 << 10, 'x');
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(anna.Client.CreateTable(ferrolo::clsTableInfo(
+        nullptr, clsString("Mia"), clsString("idX,Testo"), clsString("LT"), clsString("idX"), clsString(), clsString(),
+        false, nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(), clsString(), clsString())));
+    const auto insert = [&](int key) {
+        return Refusal([&] {
+            anna.Client.SqlExecute(clsString("insert into Mia (idX, Testo) values (") + key + ", '" +
+                                   clsString(big.c_str()) + "')");
+        });
+    };
+    ASSERT_EQ(insert(1), "");
+    const std::int64_t one = server->OwnBytesHeld(User(anna));
+    ASSERT_EQ(insert(2), "");
+    const std::int64_t two = server->OwnBytesHeld(User(anna));
+    ASSERT_GT(two, one);
+    ASSERT_EQ(anna.Client.SqlExecute(clsString("delete from Mia where idX = 1")), 1);
+    EXPECT_EQ(server->OwnBytesHeld(User(anna)), one) << "the removed row's bytes given back";
+    server->UserBounds.OwnBytes = two;
+    EXPECT_EQ(insert(3), "") << "at the bound";
+    EXPECT_EQ(insert(4), "5") << "one row past it";
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia")), 2);
+}
+
 }  // namespace
 }  // namespace remotetest
