@@ -1028,6 +1028,17 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
 {
     InFolder here(folder);
     WriteSettings(Section(0, 0) + "NoUsers=1\n");
+    {
+        // A folder to move a table into.
+        TFerroloArchive prepared("preparato");
+        prepared.BlobFolder = Path("blob");
+        prepared.SetArchive(Path("host.qfa"));
+        prepared.SetConnected(true);
+        ASSERT_TRUE(prepared.GetConnected());
+        prepared.SetUserId(0);
+        ASSERT_EQ(prepared.SqlExecute(clsString("insert into ZSYSFOLDERS (Code, Name) values (5, 'Altro')")), 1);
+        ASSERT_TRUE(prepared.Save(false));
+    }
     TFerrPalvero host("palvero");
     host.Start();
     host.SetConnected(true);
@@ -1070,6 +1081,11 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
         answer([&] { return remote.Client.RenameTable(clsString("Persone"), clsString("Gente")); });
     const std::string copied =
         answer([&] { return remote.Client.DuplicateTable(clsString("Persone"), clsString("Copia"), true); });
+    const std::string moved = answer([&] { return remote.Client.MoveTable(clsString("Persone"), clsString("Altro")); });
+    const std::string inFolder = answer([&] {
+        vornbase::clsStrings names;
+        return remote.Client.ListTables(names, 5, false, false);
+    });
     std::string tables;
     for (const char* name : {"Persone", "Gente", "Copia"})
         tables += answer([&] { return remote.Client.GetTableId(clsString(name)) > 0 ? 1 : 0; });
@@ -1091,6 +1107,8 @@ TEST_F(RemoteHost, AFullDiskRefusesWritesNotReadsUntilItTakesBytesAgain)
     EXPECT_EQ(deleted, "error 3");
     EXPECT_EQ(renamed, "error 3");
     EXPECT_EQ(copied, "error 3");
+    EXPECT_EQ(moved, "error 3");
+    EXPECT_EQ(inFolder, "0") << "the table moved by a refused request is back in its folder";
     EXPECT_EQ(tables, "100") << "only Persone is there";
     EXPECT_EQ(rows, "3") << "a read is answered";
     EXPECT_EQ(refusedRows, "0");

@@ -1,0 +1,602 @@
+#include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
+
+#include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornFerrolo/archive/clsUser.h"
+#include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace remotetest {
+namespace {
+
+using vsockets::clsTcpPacket;
+
+std::string Refusal(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const std::exception& failure) {
+        return failure.what();
+    }
+    return std::string();
+}
+
+class RemoteBounds : public RemoteFixture {
+protected:
+    bool Link(clsRemote& remote, const char* name, const char* password)
+    {
+        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString(name),
+                                           clsString(password));
+    }
+    // The server over the model with the users anna and bruno and the administrator capo, logging into "server.log";
+    // a login's wait is not slept.
+    void StartWithUsers()
+    {
+        StartServer();
+        server->LogFile = Path("server.log");
+        server->LoginWait = [this](std::chrono::steady_clock::duration wait) { waits.push_back(wait); };
+        SetQuickUser(*server, "anna", "primavera");
+        SetQuickUser(*server, "bruno", "estate");
+        SetQuickUser(*server, "capo", "inverno");
+        server->Administrator = "capo";
+    }
+    std::string LogText() const
+    {
+        std::ifstream log(Path("server.log"), std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    }
+    // The error code of a request written by hand on a connection that logged in.
+    int Ask(clsRemote& remote, const std::function<void(clsTcpPacket&)>& write)
+    {
+        clsTcpPacket& packet = remote.Tcp.Packet;
+        packet.Reset();
+        write(packet);
+        if (!remote.Tcp.SendPacket(&packet, true) || !remote.Tcp.GetPacket(&packet))
+            return -1;
+        try {
+            packet.SkipHeader();
+            return packet.UnPack_int();
+        } catch (const std::exception&) {
+            return -1;
+        }
+    }
+    int User(clsRemote& remote) const
+    {
+        return server->UsersOf("127.0.0.1:" + std::to_string(remote.Tcp.BoundPort())).front();
+    }
+    // The cells made ahead for a fill of the connection's, as its thread makes them before the lock; let go after.
+    std::int64_t Ahead(clsRemote& remote, int sheet, int rows, int columns)
+    {
+        clsTcpPacket packet;
+        packet.Reset();
+        packet.Pack_int(162);
+        packet.Pack_int(sheet);
+        packet.Pack_int(rows);
+        packet.Pack_int(columns);
+        packet.LoggedIn = true;
+        packet.UserId = User(remote);
+        server->Prepare(packet);
+        const std::int64_t made = TFerroloServer::CellsMadeAhead();
+        packet.Reset();
+        packet.Pack_int(3);
+        server->Prepare(packet);
+        return made;
+    }
+    // The archive's table as the server holds it.
+    const ferrolo::clsRowSet* Table(const char* name) const
+    {
+        return serverArchive->Engine().GetSystemUser()->FindTable(clsString(name));
+    }
+
+    std::vector<std::chrono::steady_clock::duration> waits;
+};
+
+// A name no account has is refused whatever its password, the one the server checks unknown names against too.
+TEST_F(RemoteBounds, UnknownNamesAreRefusedWhateverTheirPassword)
+{
+    StartWithUsers();
+    struct Case {
+        const char* name;
+        const char* password;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {"", "\t", false}, {"\t", "", false}, {"nessuno", "", false}, {"anna", "estate", false},
+        {"anna", "primavera", true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.name) + "/" + each.password);
+        clsRemote remote;
+        EXPECT_EQ(Link(remote, each.name, each.password), each.admitted);
+    }
+}
+
+// An account moves none of the archive's tables, by folder nor one by one; the administrator does.
+TEST_F(RemoteBounds, AnAccountMovesNoneOfTheArchivesTables)
+{
+    StartWithUsers();
+    serverArchive->SetUserId(0);
+    ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYSFOLDERS (Code, Name) values (5, 'Altro')")), 1);
+    const int was = Table("Persone")->GetFolderId();
+    ASSERT_NE(was, 5);
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    const clsString from = serverArchive->QueryStr(clsString("select Name from ZSYSFOLDERS where Code = ") + was,
+                                                   clsString(), false);
+    EXPECT_EQ(Refusal([&] { bruno.Client.MoveTables(from, clsString("Altro")); }), "4");
+    EXPECT_EQ(Refusal([&] { bruno.Client.MoveTable(clsString("Persone"), clsString("Altro")); }), "4");
+    server->Lock();
+    EXPECT_EQ(Table("Persone")->GetFolderId(), was);
+    server->UnLock();
+    clsRemote capo;
+    ASSERT_TRUE(Link(capo, "capo", "inverno"));
+    EXPECT_GE(capo.Client.MoveTables(from, clsString("Altro")), 1);
+    server->Lock();
+    EXPECT_EQ(Table("Persone")->GetFolderId(), 5);
+    server->UnLock();
+}
+
+// The server's bound of the variables counts those every connection holds: a request past it beside another's
+// variables is refused and logged, and counted for nothing.
+TEST_F(RemoteBounds, TheServersVariablesCountEveryConnections)
+{
+    StartWithUsers();
+    const auto write = [](clsTcpPacket& packet) {
+        packet.Pack_int(18);
+        packet.Pack_string(clsString("Voce=1"));
+    };
+    clsTcpPacket probe;
+    probe.Reset();
+    write(probe);
+    const auto bytes = static_cast<std::int64_t>(probe.Length());
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_EQ(Ask(anna, write), 0);
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    server->ServerBounds.VariableBytes = bytes;
+    EXPECT_EQ(Ask(bruno, write), ferrolo::kOverLimit) << "anna's variable beside bruno's request";
+    EXPECT_NE(LogText().find("over limit\tMaxVariableBytes\tbruno\t"), std::string::npos);
+    server->ServerBounds.VariableBytes = 4 * bytes + 1000;
+    EXPECT_EQ(Ask(bruno, write), 0);
+}
+
+// A sheet whose cells are all gone is nobody's: the next account that adds cells to it makes it its own.
+TEST_F(RemoteBounds, AnEmptiedSheetGoesToTheNextAccountThatFillsIt)
+{
+    StartWithUsers();
+    serverArchive->SetUserId(0);
+    for (const char* sheet : {"1", "2"})
+        ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"), 1);
+    const auto owner = [&](const char* sheet) {
+        server->Lock();
+        serverArchive->SetUserId(0);
+        ferrolo::clsTableInfo definition;
+        EXPECT_TRUE(serverArchive->GetTableInfo(clsString("ZSYST_CELLS"), definition));
+        server->UnLock();
+        return T(definition.Formulas.GetValue(clsString("@Owner.") + sheet));
+    };
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_EQ(Refusal([&] { anna.Client.FillSheet(1, 2, 2); }), "");
+    ASSERT_EQ(owner("1"), "anna");
+    ASSERT_EQ(anna.Client.SqlExecute(clsString("delete from ZSYST_CELLS where idSheet=1")), 1);
+    ASSERT_EQ(anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 0);
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_EQ(Refusal([&] { bruno.Client.FillSheet(2, 1, 1); }), "");
+    EXPECT_EQ(owner("1"), "") << "the emptied sheet is nobody's";
+    EXPECT_EQ(owner("2"), "bruno");
+    EXPECT_EQ(Refusal([&] { bruno.Client.FillSheet(1, 1, 1); }), "");
+    EXPECT_EQ(owner("1"), "bruno");
+    EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 2);
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 0);
+}
+
+// Without users a connection's saved texts count against its export bytes as an account's do: a text refused over
+// a file of its own leaves that file the connection's, still counted.
+TEST_F(RemoteBounds, AConnectionsSavedTextRefusedOverItsOwnFileLeavesItCounted)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const int all = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    const int few = remote.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString());
+    ASSERT_GE(all, 0);
+    ASSERT_GE(few, 0);
+    const auto saved = [&](int query, const char* name) {
+        return Refusal([&] {
+            if (!remote.Client.SqlSaveToTxt(query, clsString(name), false, 0, false, {}, true))
+                throw std::runtime_error("false");
+        });
+    };
+    ASSERT_EQ(saved(all, "t1.txt"), "");
+    ASSERT_EQ(saved(few, "t2.txt"), "");
+    const auto one = static_cast<std::int64_t>(fs::file_size(folder / "t1.txt"));
+    const auto small = static_cast<std::int64_t>(fs::file_size(folder / "t2.txt"));
+    ASSERT_LT(small + 1, one);
+    server->UserBounds.ExportBytes = one + small + 1;
+    EXPECT_EQ(saved(all, "t2.txt"), "5") << "over a file of its own, past the bound";
+    EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(folder / "t2.txt")), small) << "the file stays as it was";
+    server->UserBounds.ExportBytes = one + 2 * small - 1;
+    EXPECT_EQ(saved(few, "t3.txt"), "5") << "the file the refusal left still counted";
+    EXPECT_FALSE(fs::exists(folder / "t3.txt"));
+    server->UserBounds.ExportBytes = one + 2 * small;
+    EXPECT_EQ(saved(few, "t3.txt"), "") << "at the bound";
+    EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(folder / "t3.txt")), small);
+    EXPECT_NE(LogText().find("over limit\tMaxUserExportBytes\t#"), std::string::npos);
+}
+
+// The folder at its count of files takes no new file, and still an export over a file there.
+TEST_F(RemoteBounds, AFullFolderTakesAnExportOverAFileThere)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const auto exported = [&](const char* name) {
+        return Refusal([&] {
+            if (!anna.Client.ExportArchive(name, ""))
+                throw std::runtime_error("false");
+        });
+    };
+    ASSERT_EQ(exported("a1.qfa"), "");
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files += entry.is_regular_file() ? 1 : 0;
+    server->ServerBounds.Exports = files;
+    EXPECT_EQ(exported("a2.qfa"), "5") << "a new file past the folder's count";
+    EXPECT_FALSE(fs::exists(folder / "a2.qfa"));
+    EXPECT_NE(LogText().find("over limit\tMaxExports\tanna\t"), std::string::npos);
+    EXPECT_EQ(exported("a1.qfa"), "") << "over a file there";
+    EXPECT_TRUE(fs::exists(folder / "a1.qfa"));
+}
+
+// Where the account's and the server's room for added bytes are alike, an update stopped past them names the
+// account's bound, and leaves every row as it was.
+TEST_F(RemoteBounds, AnUpdateStoppedAtAlikeRoomsNamesTheAccountsBound)
+{
+    StartWithUsers();
+    server->UserBounds.AddedBytes = 1000;
+    server->ServerBounds.AddedBytes = 1000;
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const std::string big(3000, 'x');
+    EXPECT_EQ(Refusal([&] {
+                  anna.Client.SqlExecute(clsString("update Persone set Nome = '") + clsString(big.c_str()) + "'");
+              }),
+              "5");
+    serverArchive->SetUserId(0);
+    for (const char* name : {"Rossi", "Bianchi", "Verdi"})
+        EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone where Nome = '") + name + "'"), 1)
+            << name;
+    const std::string text = LogText();
+    EXPECT_NE(text.find("over limit\tMaxUserAddedBytes\tanna\t"), std::string::npos);
+    EXPECT_EQ(text.find("over limit\tMaxAddedBytes\t"), std::string::npos);
+}
+
+// Nor does a peer's file command reach the archive's journal beside it: the journal stays as it was.
+TEST_F(RemoteBounds, APeerCannotWriteTheArchivesJournal)
+{
+    StartServer();
+    const auto read = [&] {
+        std::ifstream journal(Path("server.qfa.giornale"), std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(journal), std::istreambuf_iterator<char>()};
+    };
+    if (!fs::exists(Path("server.qfa.giornale")))
+        std::ofstream(Path("server.qfa.giornale"), std::ios::binary) << "giornale";
+    const std::string was = read();
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    EXPECT_FALSE(remote.Client.ExportArchive("server.qfa.giornale", ""));
+    EXPECT_FALSE(remote.Client.SqlSaveToTxt(query, clsString("server.qfa.giornale"), false, 0, false, {}, true));
+    EXPECT_EQ(read(), was);
+}
+
+// An account's login admitted ends the turns its guesses took: the guesses after it wait as the first ones did.
+TEST_F(RemoteBounds, AnAdmittedLoginEndsItsAccountsTurns)
+{
+    using namespace std::chrono_literals;
+    StartServer();
+    SetQuickUser(*server, "anna", "primavera");
+    using Instant = decltype(server->LoginClock)::result_type;
+    const Instant now{std::chrono::hours(1)};
+    std::vector<std::chrono::milliseconds> taken;
+    server->LoginClock = [&] { return now; };
+    server->LoginWait = [&](Instant::duration wait) {
+        taken.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(wait));
+    };
+    int address = 0;
+    const auto login = [&](const char* password) {
+        vsockets::clsTcpPacket packet;
+        packet.Pack_int(25);
+        packet.Pack_string(clsString());
+        packet.Pack_string(clsString("anna"));
+        packet.Pack_string(clsString(password));
+        packet.Peer = clsString::FromStdString("10.0.5." + std::to_string(++address) + ":4000");
+        server->Prepare(packet);
+        return packet.Admitted;
+    };
+    for (int guess = 0; guess < 6; ++guess)
+        EXPECT_FALSE(login("sbagliata"));
+    EXPECT_EQ(taken, (std::vector<std::chrono::milliseconds>{200ms, 600ms}));
+    EXPECT_TRUE(login("primavera"));
+    taken.clear();
+    for (int guess = 0; guess < 6; ++guess)
+        EXPECT_FALSE(login("sbagliata"));
+    EXPECT_EQ(taken, (std::vector<std::chrono::milliseconds>{200ms, 600ms})) << "no turn left from before";
+}
+
+// Another account's request that changes the cells reads again every account's cells: the room the host's removal
+// of an account's cells left is the next fill made ahead for it.
+TEST_F(RemoteBounds, AnotherAccountsFillReadsAgainTheCellsAFillMadeAheadCounts)
+{
+    StartWithUsers();
+    server->UserBounds.Cells = 12;
+    clsRemote anna;
+    clsRemote bruno;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_EQ(Refusal([&] { anna.Client.FillSheet(1, 2, 3); }), "");
+    ASSERT_EQ(Refusal([&] { anna.Client.FillSheet(2, 2, 3); }), "");
+    EXPECT_EQ(Ahead(anna, 3, 1, 1), 0) << "at the bound";
+    server->Lock();
+    serverArchive->SetUserId(0);
+    ASSERT_EQ(serverArchive->SqlExecute(clsString("delete from ZSYST_CELLS where idSheet = 1")), 1);
+    server->UnLock();
+    ASSERT_EQ(Refusal([&] { bruno.Client.FillSheet(4, 1, 1); }), "");
+    EXPECT_EQ(Ahead(anna, 3, 2, 3), 6) << "the room the removed cells left";
+    EXPECT_EQ(Ahead(anna, 3, 1, 7), 0) << "one past it";
+}
+
+// A sheet's cells have bounds of their own: a fill adds no rows to the archive's tables, whose bound takes every row
+// of an insert after it.
+TEST_F(RemoteBounds, AFillAddsNoRowsToTheArchivesTables)
+{
+    StartWithUsers();
+    server->UserBounds.AddedRows = 2;
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_EQ(Refusal([&] { anna.Client.FillSheet(1, 3, 4); }), "");
+    const auto insert = [&](int key) {
+        return Refusal([&] {
+            anna.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key + ", 'Neri')");
+        });
+    };
+    EXPECT_EQ(insert(10), "");
+    EXPECT_EQ(insert(11), "") << "at the bound";
+    EXPECT_EQ(insert(12), "5") << "one past it";
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 12);
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Persone")), 5);
+}
+
+// The values an update grows in a table of the account's count as its own bytes as a count made afresh does.
+TEST_F(RemoteBounds, AnUpdateOfAnAccountsTableCountsItsOwnBytesAsAFreshCount)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(anna.Client.CreateTable(ferrolo::clsTableInfo(
+        nullptr, clsString("Mia"), clsString("idX,Testo"), clsString("LT"), clsString("idX"), clsString(), clsString(),
+        false, nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(), clsString(), clsString())));
+    ASSERT_EQ(anna.Client.SqlExecute(clsString("insert into Mia (idX, Testo) values (1, 'breve')")), 1);
+    const std::int64_t before = server->OwnBytesHeld(User(anna));
+    const std::string longer(5000, 'x');
+    ASSERT_EQ(anna.Client.SqlExecute(clsString("update Mia set Testo = '") + clsString(longer.c_str()) + "'"), 1);
+    const std::int64_t grown = server->OwnBytesHeld(User(anna));
+    EXPECT_GE(grown, before + 5000 - 5);
+    Restart();
+    clsRemote again;
+    ASSERT_TRUE(Link(again, "anna", "primavera"));
+    EXPECT_EQ(server->OwnBytesHeld(User(again)), grown) << "counted afresh";
+    server->UserBounds.OwnBytes = grown;
+    EXPECT_EQ(Refusal([&] { again.Client.SqlExecute(clsString("insert into Mia (idX, Testo) values (2, 'b')")); }),
+              "5");
+    EXPECT_EQ(again.Client.SqlExecuteCount(clsString("select * from Mia")), 1);
+}
+
+// The rows of an account's tables, the server's queries and an account's exports stop at their bounds: at the bound
+// taken, one past refused, logged by the bound's name, and counted for nothing, over a reconnect too.
+TEST_F(RemoteBounds, OwnRowsQueriesAndExportsStopAtTheirBoundsByName)
+{
+    StartWithUsers();
+    server->UserBounds.OwnRows = 2;
+    server->UserBounds.Exports = 1;
+    {
+        clsRemote anna;
+        ASSERT_TRUE(Link(anna, "anna", "primavera"));
+        ASSERT_TRUE(anna.Client.CreateTable(ferrolo::clsTableInfo(
+            nullptr, clsString("Mia"), clsString("idX,Testo"), clsString("LT"), clsString("idX"), clsString(),
+            clsString(), false, nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(), clsString(),
+            clsString())));
+        for (int key = 1; key <= 2; ++key)
+            EXPECT_EQ(Refusal([&] {
+                          anna.Client.SqlExecute(clsString("insert into Mia (idX, Testo) values (") + key + ", 'a')");
+                      }),
+                      "")
+                << key;
+        EXPECT_EQ(Refusal([&] { anna.Client.SqlExecute(clsString("insert into Mia (idX, Testo) values (3, 'a')")); }),
+                  "5");
+        EXPECT_EQ(Refusal([&] { anna.Client.ExportArchive("a1.qfa", ""); }), "");
+        EXPECT_EQ(Refusal([&] {
+                      if (!anna.Client.ExportArchive("a2.qfa", ""))
+                          throw std::runtime_error("false");
+                  }),
+                  "5");
+    }
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    EXPECT_EQ(Refusal([&] { anna.Client.SqlExecute(clsString("insert into Mia (idX, Testo) values (3, 'a')")); }), "5")
+        << "the account's rows over its connections";
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia")), 2);
+    ASSERT_EQ(anna.Client.SqlExecute(clsString("delete from Mia where idX = 1")), 1);
+    EXPECT_EQ(Refusal([&] { anna.Client.SqlExecute(clsString("insert into Mia (idX, Testo) values (3, 'a')")); }), "")
+        << "a removed row makes room";
+    EXPECT_FALSE(fs::exists(folder / "a2.qfa"));
+    // The server's queries: every open query of every connection.
+    const auto open = [&] {
+        server->Lock();
+        int queries = 0;
+        const ferrolo::clsArchivio& engine = serverArchive->Engine();
+        for (int id = 0; id < engine.GetRowSetCount(); ++id) {
+            const ferrolo::clsRowSet* rowSet = engine.GetRowSet(id);
+            queries += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
+        }
+        server->UnLock();
+        return queries;
+    };
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_GE(anna.Client.SqlQuery(clsString("select * from Persone"), clsString()), 0);
+    server->ServerBounds.Queries = open() + 1;
+    const auto query = [&] {
+        return Refusal([&] { bruno.Client.SqlQuery(clsString("select * from Persone"), clsString()); });
+    };
+    EXPECT_EQ(query(), "") << "at the server's queries";
+    EXPECT_EQ(query(), "5") << "one past them";
+    EXPECT_EQ(open(), server->ServerBounds.Queries) << "the refused query is not open";
+    const std::string text = LogText();
+    for (const char* line :
+         {"over limit\tMaxUserOwnRows\tanna\t", "over limit\tMaxUserExports\tanna\t", "over limit\tMaxQueries\tbruno\t"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// The server's own bytes count the tables the accounts made beside every connection's own copies: a row that brings
+// them to the bound is taken, one a byte past it refused and logged, its bytes not counted.
+TEST_F(RemoteBounds, TheServersOwnBytesCountTheAccountsTablesBesideTheCopies)
+{
+    StartWithUsers();
+    const std::string big(20 << 10, 'x');
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(anna.Client.CreateTable(ferrolo::clsTableInfo(
+        nullptr, clsString("Mia"), clsString("idX,Testo"), clsString("LT"), clsString("idX"), clsString(), clsString(),
+        false, nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(), clsString(), clsString())));
+    ASSERT_EQ(anna.Client.SqlExecute(clsString("insert into Mia (idX, Testo) values (1, '") + clsString(big.c_str()) +
+                                     "')"),
+              1);
+    const std::int64_t account = server->OwnBytesHeld(User(anna));
+    ASSERT_GT(account, 20 << 10);
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_TRUE(bruno.Client.CreateUserTables(clsString("Persone")));
+    const auto insert = [&](int key) {
+        return Refusal([&] {
+            bruno.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key + ", '" +
+                                    clsString(big.c_str()) + "')");
+        });
+    };
+    ASSERT_EQ(insert(1), "");
+    const std::int64_t row = server->OwnBytesHeld(User(bruno));
+    ASSERT_GT(row, 20 << 10);
+    server->ServerBounds.OwnBytes = account + 2 * row - 1;
+    EXPECT_EQ(insert(2), "5") << "a byte past the server's own bytes";
+    EXPECT_EQ(server->OwnBytesHeld(User(bruno)), row) << "the refused row's bytes not counted";
+    server->ServerBounds.OwnBytes = account + 2 * row;
+    EXPECT_EQ(insert(2), "") << "at the server's own bytes";
+    EXPECT_EQ(server->OwnBytesHeld(User(bruno)), 2 * row);
+    EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from Persone")), 2);
+    EXPECT_NE(LogText().find("over limit\tMaxOwnBytes\tbruno\t"), std::string::npos);
+}
+
+// A query is read beside the lock only when reading it computes no formula, of its own nor of the table it reads.
+TEST_F(RemoteBounds, AQueryWhoseValuesComputeFormulasIsNotReadBesideTheLock)
+{
+    StartServer();
+    sqltest::AddTable(serverArchive->Engine(), "Calcoli", "idC,Testo", "L=", {"1|a"}, 0);
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const auto beside = [&](const char* select) {
+        const int query = remote.Client.SqlQuery(clsString(select), clsString());
+        EXPECT_GE(query, 0) << select;
+        clsTcpPacket packet;
+        packet.Reset();
+        packet.Pack_int(151);
+        packet.Pack_int(query);
+        packet.LoggedIn = true;
+        packet.UserId = server->UsersOf("127.0.0.1:" + std::to_string(remote.Tcp.BoundPort())).front();
+        return server->Reads(packet);
+    };
+    EXPECT_TRUE(beside("select * from Persone"));
+    EXPECT_FALSE(beside("select * from Calcoli"));
+}
+
+// The values a connection grows in its own copies are no bytes of the archive's, nor bytes it added; the same growth
+// of the archive's table is.
+TEST_F(RemoteBounds, GrownValuesOfAConnectionsOwnCopiesAreNotTheArchives)
+{
+    StartWithUsers();
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_TRUE(bruno.Client.CreateUserTables(clsString("Persone")));
+    ASSERT_EQ(bruno.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (1, 'a')")), 1);
+    ASSERT_TRUE(server->SaveArchive());
+    server->MaxArchiveBytes = static_cast<std::int64_t>(fs::file_size(Path("server.qfa"))) + 100;
+    server->UserBounds.AddedBytes = 100;
+    const std::string big(3000, 'x');
+    const std::string update = "update Persone set Nome = '" + big + "' where idPersona = 1";
+    EXPECT_EQ(Refusal([&] { bruno.Client.SqlExecute(clsString(update.c_str())); }), "") << "its own copy";
+    EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString(("select * from Persone where Nome = '" + big + "'").c_str())), 1);
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    EXPECT_EQ(Refusal([&] { anna.Client.SqlExecute(clsString(update.c_str())); }), "5") << "the archive's table";
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from Persone where Nome = 'Rossi'")), 1);
+}
+
+// A password set and then cleared leaves the server open again.
+TEST_F(RemoteBounds, AnEmptyPasswordTakesTheServersPasswordAway)
+{
+    StartServer();
+    server->SetPassword("segreta");
+    {
+        clsRemote refused;
+        EXPECT_FALSE(refused.Link(port, "altra"));
+        clsRemote admitted;
+        EXPECT_TRUE(admitted.Link(port, "segreta"));
+    }
+    server->SetPassword("");
+    clsRemote open;
+    EXPECT_TRUE(open.Link(port));
+}
+
+// A row an account removes from its table gives back its bytes at once: the account's bytes are as before the row
+// came, and a row of its size goes in again up to the bound, not one past it.
+TEST_F(RemoteBounds, ARowRemovedFromAnAccountsTableGivesBackItsBytes)
+{
+    StartWithUsers();
+    const std::string big(20 << 10, 'x');
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(anna.Client.CreateTable(ferrolo::clsTableInfo(
+        nullptr, clsString("Mia"), clsString("idX,Testo"), clsString("LT"), clsString("idX"), clsString(), clsString(),
+        false, nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(), clsString(), clsString())));
+    const auto insert = [&](int key) {
+        return Refusal([&] {
+            anna.Client.SqlExecute(clsString("insert into Mia (idX, Testo) values (") + key + ", '" +
+                                   clsString(big.c_str()) + "')");
+        });
+    };
+    ASSERT_EQ(insert(1), "");
+    const std::int64_t one = server->OwnBytesHeld(User(anna));
+    ASSERT_EQ(insert(2), "");
+    const std::int64_t two = server->OwnBytesHeld(User(anna));
+    ASSERT_GT(two, one);
+    ASSERT_EQ(anna.Client.SqlExecute(clsString("delete from Mia where idX = 1")), 1);
+    EXPECT_EQ(server->OwnBytesHeld(User(anna)), one) << "the removed row's bytes given back";
+    server->UserBounds.OwnBytes = two;
+    EXPECT_EQ(insert(3), "") << "at the bound";
+    EXPECT_EQ(insert(4), "5") << "one row past it";
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia")), 2);
+}
+
+}  // namespace
+}  // namespace remotetest
