@@ -4,8 +4,13 @@
 #include "engine/VornBase/clsStrings.h"
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,4 +117,132 @@ TEST(ServerLoad, ClientsBeyondTheLimitAreRejected)
     }));
     auto late = nettest::ConnectedClient(port);
     EXPECT_EQ(nettest::Ask(*late, 4), 8);
+}
+
+namespace {
+
+// A server that needs logins, where a connection's first answered request logs it in.
+class LoginServer : public nettest::DoublingServer {
+public:
+    bool NeedsLogin() const override { return true; }
+    bool EvaluatePacket(vsockets::clsTcpPacket* packet) override
+    {
+        packet->LoggedIn = true;
+        return DoublingServer::EvaluatePacket(packet);
+    }
+};
+
+// A connection from the given local address that says nothing.
+class Silent {
+public:
+    Silent(int port, const char* from) : descriptor_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = ::inet_addr(from);
+        EXPECT_EQ(::bind(descriptor_, reinterpret_cast<sockaddr*>(&local), sizeof local), 0) << from;
+        sockaddr_in target{};
+        target.sin_family = AF_INET;
+        target.sin_port = htons(static_cast<std::uint16_t>(port));
+        target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(descriptor_, reinterpret_cast<sockaddr*>(&target), sizeof target), 0) << from;
+    }
+    ~Silent() { ::close(descriptor_); }
+    Silent(const Silent&) = delete;
+    Silent& operator=(const Silent&) = delete;
+    // Whether the server has closed the connection: what it sent read, then its end.
+    bool Closed()
+    {
+        char bytes[1024];
+        for (;;) {
+            const ssize_t n = ::recv(descriptor_, bytes, sizeof bytes, MSG_DONTWAIT);
+            if (n > 0)
+                continue;
+            return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+    }
+
+private:
+    int descriptor_;
+};
+
+}  // namespace
+
+// A full server makes room for a newcomer among the silent connections of the network weighing most, counting
+// those of it it ended lately, for ten seconds after the last: an older silent one of 127.0.2 and a younger of
+// 127.0.0 weigh the same and the older goes, unless what 127.0.0 had ended still weighs. A logged-in connection
+// ended as idle weighs nothing. The server's clock is the test's, stopped between its steps.
+TEST(ServerLoad, ConnectionsANetworkHadEndedWeighForTenSecondsAfterTheLast)
+{
+    using namespace std::chrono_literals;
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<std::chrono::steady_clock::duration::rep> passed{0};
+    vsockets::ImpostaOrologioRete(
+        [&] { return start + std::chrono::steady_clock::duration(passed.load()); });
+    const auto advance = [&](std::chrono::steady_clock::duration by) { passed += by.count(); };
+    const struct {
+        const char* name;
+        int endedSilent;  // connections of 127.0.0 ended at their login time before
+        std::chrono::milliseconds between;  // the time after the first of them
+        bool idleLogin;  // a logged-in connection of 127.0.0 ended as idle before
+        std::chrono::milliseconds after;  // the time after the last of them
+        int olderSilent;  // silent connections of 127.0.2 before the one of 127.0.0
+        bool olderEnded;
+    } cases[] = {
+        {"nothing ended", 0, 0ms, false, 0ms, 1, true},
+        {"one ended just now", 1, 0ms, false, 0ms, 1, false},
+        {"one ended ten seconds ago", 1, 0ms, false, 10000ms, 1, false},
+        {"one ended ten seconds and a millisecond ago", 1, 0ms, false, 10001ms, 1, true},
+        {"a logged-in one ended as idle", 0, 0ms, true, 0ms, 1, true},
+        {"two ended, the second ten seconds after the first", 2, 10000ms, false, 0ms, 2, false},
+        {"two ended, the second past ten seconds after the first", 2, 10001ms, false, 0ms, 2, true},
+    };
+    for (const auto& c : cases) {
+        LoginServer server;
+        server.LoginTimeout = 0;
+        server.SetConnected(true);
+        const int port = server.BoundPort();
+        const auto running = [&](int count) {
+            return nettest::WaitUntil(std::string("connections running: ") + std::to_string(count), [&] {
+                return server.ServerThread()->RunningClients() == count;
+            });
+        };
+        for (int i = 0; i < c.endedSilent; ++i) {
+            if (i > 0)
+                advance(c.between);
+            server.LoginTimeout = 1;
+            Silent ended(port, "127.0.0.3");
+            ASSERT_TRUE(nettest::WaitUntil("a silent connection ended at its login time", [&] { return ended.Closed(); }))
+                << c.name;
+            server.LoginTimeout = 0;
+            ASSERT_TRUE(running(0)) << c.name;
+        }
+        if (c.idleLogin) {
+            auto client = nettest::ConnectedClient(port);
+            ASSERT_EQ(nettest::Ask(*client, 4), 8) << c.name;
+            server.IdleTimeout = 1;
+            ASSERT_TRUE(running(0)) << c.name;
+            server.IdleTimeout = 0;
+        }
+        advance(c.after);
+        // The server full with the silent ones: no logins, as many slots as they.
+        server.MaxClients = 0;
+        server.MaxNotLoggedIn = c.olderSilent + 1;
+        std::vector<std::unique_ptr<Silent>> older;
+        for (int i = 0; i < c.olderSilent; ++i) {
+            older.push_back(std::make_unique<Silent>(port, "127.0.2.1"));
+            ASSERT_TRUE(running(i + 1)) << c.name;
+        }
+        Silent younger(port, "127.0.0.2");
+        ASSERT_TRUE(running(c.olderSilent + 1)) << c.name;
+        Silent newcomer(port, "127.0.3.1");
+        ASSERT_TRUE(nettest::WaitUntil("room made", [&] { return older[0]->Closed() || younger.Closed(); })) << c.name;
+        EXPECT_EQ(older[0]->Closed(), c.olderEnded) << c.name;
+        EXPECT_EQ(younger.Closed(), !c.olderEnded) << c.name;
+        for (std::size_t i = 1; i < older.size(); ++i)
+            EXPECT_FALSE(older[i]->Closed()) << c.name;
+        EXPECT_FALSE(newcomer.Closed()) << c.name;
+        server.SetConnected(false);
+    }
+    vsockets::ImpostaOrologioRete(nullptr);
 }

@@ -115,6 +115,8 @@ TEST(SocketServer, ListsAndRemovesClients)
 {
     QuietServer server;
     server.LogSink = [](const clsString&) {};
+    server.Limits.MaxFrame = 1000;
+    server.Limits.MaxPacket = 2000;
     ASSERT_TRUE(server.Connect(true, clsString()));
     std::vector<std::unique_ptr<clsSocketClient>> clients;
     std::vector<clsConnection> accepted;
@@ -125,6 +127,13 @@ TEST(SocketServer, ListsAndRemovesClients)
     }
     EXPECT_TRUE(server.TakeChanged());
     EXPECT_FALSE(server.TakeChanged());
+    // Each connection reads within the server's limits.
+    EXPECT_EQ(accepted[2]->Limits.MaxFrame, 1000u);
+    EXPECT_EQ(accepted[2]->Limits.MaxPacket, 2000u);
+    ASSERT_EQ(server.ClientCount(), 3);
+    EXPECT_EQ(server.ClientAt(2), accepted[2]);
+    EXPECT_EQ(server.ClientAt(3), nullptr);
+    EXPECT_EQ(server.ClientAt(-1), nullptr);
 
     vornbase::clsStrings list;
     list.AddString("vecchia");

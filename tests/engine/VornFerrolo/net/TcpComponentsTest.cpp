@@ -340,7 +340,9 @@ TEST(TcpComponents, DisconnectingEveryClient)
     for (auto& client : clients) {
         // 512 zero bytes, each an empty packet, then the connection ends.
         int empty = 0;
-        while (client->GetPacket(&client->Packet) && empty < 1000)
+        while (empty < 1000 && nettest::WaitUntil("the server's closing bytes", [&] {
+                   return !client->Socket()->IsValid() || client->Socket()->WaitReadable(false);
+               }) && client->GetPacket(&client->Packet))
             empty += client->Packet.Length() == 0 ? 1 : 1000;
         EXPECT_EQ(empty, 512);
         EXPECT_FALSE(client->Socket()->IsValid());
