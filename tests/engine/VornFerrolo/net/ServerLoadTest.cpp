@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -245,4 +246,47 @@ TEST(ServerLoad, ConnectionsANetworkHadEndedWeighForTenSecondsAfterTheLast)
         server.SetConnected(false);
     }
     vsockets::ImpostaOrologioRete(nullptr);
+}
+
+namespace {
+
+// A server whose connection logs in as the user its first request names; each reply gives twice the user's number.
+class UserServer : public nettest::DoublingServer {
+public:
+    bool NeedsLogin() const override { return true; }
+    bool EvaluatePacket(vsockets::clsTcpPacket* packet) override
+    {
+        packet->SkipHeader();
+        const int n = packet->UnPack_int();
+        if (!packet->LoggedIn) {
+            packet->LoggedIn = true;
+            packet->UserId = n;
+        }
+        packet->Reset();
+        packet->Pack_int(0);
+        packet->Pack_int(2 * packet->UserId);
+        return true;
+    }
+};
+
+}  // namespace
+
+// After a request larger than a connection keeps a packet for, the connection's next requests are still its user's.
+TEST(ServerLoad, ALargeRequestLeavesTheConnectionLoggedInAsItsUser)
+{
+    UserServer server;
+    server.SetConnected(true);
+    auto client = nettest::ConnectedClient(server.BoundPort());
+    ASSERT_EQ(nettest::Ask(*client, 7), 14);
+    const auto ask = [&](int n, const vornbase::clsString& text) {
+        nettest::Request(client->Packet, n, text);
+        if (!client->SendPacket(&client->Packet, false) || !nettest::WaitUntil("the reply", [&] {
+                return !client->Socket()->IsValid() || client->Socket()->WaitReadable(false);
+            }) || !client->GetPacket(&client->Packet))
+            return -1;
+        client->Packet.SkipHeader();
+        return client->Packet.UnPack_int() == 0 ? client->Packet.UnPack_int() : -1;
+    };
+    EXPECT_EQ(ask(9, vornbase::clsString::FromStdString(std::string(5 << 20, 'a'))), 14);
+    EXPECT_EQ(ask(9, "x"), 14);
 }

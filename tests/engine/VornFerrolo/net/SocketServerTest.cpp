@@ -5,6 +5,7 @@
 #include "engine/VornFerrolo/net/TcpPacket.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -243,4 +244,47 @@ TEST(SocketServer, OwnLoopServesRawTextAndEndsOnExit)
 
     server.PutInput("EXIT");
     EXPECT_TRUE(nettest::WaitUntil("lines.Has(\"closing server...\")", [&] { return lines.Has("closing server..."); }));
+}
+
+namespace {
+
+// A server that notes the connections it let go.
+class NotingServer : public QuietServer {
+public:
+    std::vector<clsString> Gone;
+    bool OnClientGone(const clsConnection& connection) override
+    {
+        Gone.push_back(connection->GetPeerId());
+        return true;
+    }
+};
+
+}  // namespace
+
+// Of the connections idle for the server's limit, one whose peer reset it goes; a sound one, and one not idle that
+// long, stay.
+TEST(SocketServer, AnIdleConnectionGoesOnlyOnceItIsNoLongerSound)
+{
+    NotingServer server;
+    server.LogSink = [](const clsString&) {};
+    ASSERT_TRUE(server.Connect(true, clsString()));
+    std::vector<std::unique_ptr<clsSocketClient>> clients;
+    std::vector<clsConnection> accepted;
+    for (int i = 0; i < 2; ++i) {
+        clients.push_back(ConnectTo(server.LocalPort()));
+        accepted.push_back(AcceptOne(server));
+        ASSERT_TRUE(accepted.back());
+    }
+    // Closed at once with a reset, not the orderly end that leaves the connection readable.
+    const linger reset{1, 0};
+    ::setsockopt(clients[0]->SystemSocket(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    clients[0]->Disconnect();
+    ASSERT_TRUE(nettest::WaitUntil("the reset seen", [&] { return !accepted[0]->IsHealthy(); }));
+    server.IdleLimit = 1 << 30;
+    EXPECT_TRUE(server.CheckIdle());
+    EXPECT_TRUE(server.Gone.empty());
+    server.IdleLimit = 0;
+    EXPECT_TRUE(server.CheckIdle());
+    ASSERT_EQ(server.Gone.size(), 1u);
+    EXPECT_EQ(server.Gone[0].ToStdString(), accepted[0]->GetPeerId().ToStdString());
 }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using vornbase::clsString;
@@ -229,6 +230,8 @@ TEST(Socket, FramesAndBlocksAtTheirBoundsAreReadAndOnePastRefused)
         {"a short header alone declaring what nothing inflates to", {8, 1, 0, 0, 0, 64, 0, 0, 0}, 64u << 20,
          256u << 20, true},
         {"a short header alone declaring one byte past", {8, 1, 0, 0, 0, 65, 0, 0, 0}, 64u << 20, 256u << 20, false},
+        {"a long header's block cut short", {15, 2, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0}, 64u << 20,
+         256u << 20, true},
     };
     for (const auto& c : cases) {
         Pair pair;
@@ -400,4 +403,31 @@ TEST(Socket, BeforeItsLoginAFrameIsReadWithinTheServersBound)
     EXPECT_EQ(packet.Length(), 5000);
     EXPECT_EQ(pair.b->Limits.MaxFrame, 64u << 20);
     EXPECT_EQ(pair.b->Limits.MaxPacket, 256u << 20);
+}
+
+// A write larger than the socket takes at once goes whole and once, at the reader's pace; a frame of one byte
+// reaches the packet.
+TEST(Socket, AWriteLargerThanTheSocketTakesGoesWholeAndOnce)
+{
+    Pair pair;
+    std::string sent;
+    for (unsigned value = 11; sent.size() < (3u << 20) + 12345; value = value * 1103515245u + 12345u)
+        sent.push_back(static_cast<char>(value >> 16));
+    const std::string end = "fine";
+    std::string got;
+    {
+        std::jthread reader([&] {
+            const clsString bytes = pair.b->ReadBytes(static_cast<int>(sent.size() + end.size()), true);
+            got.assign(bytes.Buffer(), static_cast<std::size_t>(bytes.Length()));
+        });
+        EXPECT_TRUE(pair.a->WriteBytes(sent.data(), static_cast<int>(sent.size()), true));
+        EXPECT_TRUE(pair.a->WriteBytes(end.data(), static_cast<int>(end.size()), true));
+    }
+    ASSERT_EQ(got.size(), sent.size() + end.size());
+    EXPECT_TRUE(got == sent + end);
+
+    pair.Raw({1, 'A'});
+    clsTcpPacket packet;
+    ASSERT_TRUE(pair.b->ReadPacket(&packet));
+    EXPECT_EQ(std::string(packet.Buffer(), static_cast<std::size_t>(packet.Length())), "A");
 }
