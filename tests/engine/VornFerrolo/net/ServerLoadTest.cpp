@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -289,4 +290,110 @@ TEST(ServerLoad, ALargeRequestLeavesTheConnectionLoggedInAsItsUser)
     };
     EXPECT_EQ(ask(9, vornbase::clsString::FromStdString(std::string(5 << 20, 'a'))), 14);
     EXPECT_EQ(ask(9, "x"), 14);
+}
+
+// The slots kept beyond MaxClients serve connections too: the one past them all is rejected.
+TEST(ServerLoad, TheReservedSlotsServeConnectionsBeyondTheLimit)
+{
+    nettest::DoublingServer server;
+    server.MaxClients = 2;
+    server.ReservedClients = 1;
+    server.SetConnected(true);
+    const int port = server.BoundPort();
+    std::vector<std::unique_ptr<vsockets::TVornTcpClient>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(nettest::ConnectedClient(port));
+        ASSERT_EQ(nettest::Ask(*clients.back(), i), 2 * i) << i;
+    }
+    auto fourth = nettest::ConnectedClient(port);
+    EXPECT_EQ(nettest::Ask(*fourth, 4), -1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(nettest::Ask(*clients[static_cast<std::size_t>(i)], 10 + i), 20 + 2 * i) << i;
+}
+
+namespace {
+
+// A server that needs logins, where each answered request logs its connection in; a request of 0 is held until the
+// test lets it go.
+class HoldingServer : public nettest::DoublingServer {
+public:
+    bool NeedsLogin() const override { return true; }
+    bool EvaluatePacket(vsockets::clsTcpPacket* packet) override
+    {
+        packet->SkipHeader();
+        if (packet->UnPack_int() == 0) {
+            held = true;
+            EXPECT_TRUE(nettest::WaitUntil("the request let go", [&] { return let.load(); }));
+        }
+        packet->Rewind();
+        packet->LoggedIn = true;
+        return DoublingServer::EvaluatePacket(packet);
+    }
+    std::atomic<bool> held{false};
+    std::atomic<bool> let{false};
+};
+
+// Sends n without waiting for the reply.
+void Send(vsockets::TVornTcpClient& client, int n)
+{
+    nettest::Request(client.Packet, n);
+    ASSERT_TRUE(client.SendPacket(&client.Packet, false));
+}
+
+// The reply to what was sent: twice n, or -1.
+int Reply(vsockets::TVornTcpClient& client)
+{
+    if (!nettest::WaitUntil("the reply", [&] {
+            return !client.Socket()->IsValid() || client.Socket()->WaitReadable(false);
+        }) ||
+        !client.GetPacket(&client.Packet))
+        return -1;
+    try {
+        client.Packet.SkipHeader();
+        return client.Packet.UnPack_int() == 0 ? client.Packet.UnPack_int() : -1;
+    } catch (const std::runtime_error&) {
+        return -1;
+    }
+}
+
+}  // namespace
+
+// A connection whose request is being answered is neither idle nor late for its login: it gets its answer while
+// the server ends, by the same times, an idle one and one that never logged in.
+TEST(ServerLoad, ARequestBeingAnsweredOutlivesTheIdleAndTheLoginTimes)
+{
+    for (const bool loggedIn : {false, true}) {
+        SCOPED_TRACE(loggedIn ? "logged in, past the idle time" : "its login, past the login time");
+        HoldingServer server;
+        server.LoginTimeout = 0;
+        server.SetConnected(true);
+        const int port = server.BoundPort();
+        auto working = nettest::ConnectedClient(port);
+        // Logged in before the held request takes the server's lock; while it holds it, the one connection ended
+        // waits for it to be let go.
+        std::unique_ptr<vsockets::TVornTcpClient> idle;
+        if (loggedIn) {
+            idle = nettest::ConnectedClient(port);
+            ASSERT_EQ(nettest::Ask(*working, 3), 6);
+            ASSERT_EQ(nettest::Ask(*idle, 4), 8);
+        }
+        Send(*working, 0);
+        ASSERT_TRUE(nettest::WaitUntil("the request held", [&] { return server.held.load(); }));
+        std::unique_ptr<Silent> silent;
+        if (loggedIn) {
+            server.IdleTimeout = 1;
+            ASSERT_TRUE(nettest::WaitUntil("the idle connection ended", [&] {
+                if (idle->Socket()->IsValid() && idle->Socket()->WaitReadable(false))
+                    idle->GetPacket(&idle->Packet);
+                return !idle->Socket()->IsValid();
+            }));
+        } else {
+            server.LoginTimeout = 1;
+            silent = std::make_unique<Silent>(port, "127.0.0.5");
+            ASSERT_TRUE(nettest::WaitUntil("the silent connection ended", [&] { return silent->Closed(); }));
+        }
+        server.let = true;
+        EXPECT_EQ(Reply(*working), 0);
+        server.SetConnected(false);
+    }
 }
