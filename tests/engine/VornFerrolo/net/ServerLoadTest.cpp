@@ -100,7 +100,8 @@ TEST(ServerLoad, ClientsBeyondTheLimitAreRejected)
     auto ninth = nettest::ConnectedClient(port);
     EXPECT_EQ(nettest::Ask(*ninth, 9), -1);
     EXPECT_TRUE(nettest::WaitUntil("the ninth client's end closed", [&] {
-        ninth->GetPacket(&ninth->Packet);
+        if (ninth->Socket()->IsValid() && ninth->Socket()->WaitReadable(false))
+            ninth->GetPacket(&ninth->Packet);
         return !ninth->Socket()->IsValid();
     }));
     for (int i = 0; i < 8; ++i)
