@@ -27,6 +27,13 @@ constexpr std::int64_t kServerThreadWait = 20'000;
 // Tries of the lock before the thread sleeps on it.
 constexpr int kTries = 100;
 
+std::function<std::chrono::steady_clock::time_point()> g_clock;
+
+std::chrono::steady_clock::time_point Ora()
+{
+    return g_clock ? g_clock() : std::chrono::steady_clock::now();
+}
+
 // The peer's IPv4 address, in host order, and its network: the address's first 24 bits.
 std::uint32_t AddressOf(const clsSocket& connection)
 {
@@ -49,6 +56,11 @@ clsString LogTime()
 }
 
 }  // namespace
+
+void ImpostaOrologioRete(std::function<std::chrono::steady_clock::time_point()> clock)
+{
+    g_clock = std::move(clock);
+}
 
 clsString StatusText(std::int32_t status)
 {
@@ -620,14 +632,14 @@ constexpr std::size_t kNetworksRemembered = 1024;
 int TServerThread::EndedLately(std::uint32_t network) const
 {
     const auto found = ended_.find(network);
-    if (found == ended_.end() || std::chrono::steady_clock::now() - found->second.last > kEndedRemembered)
+    if (found == ended_.end() || Ora() - found->second.last > kEndedRemembered)
         return 0;
     return found->second.count;
 }
 
 void TServerThread::CountEnded(std::uint32_t network)
 {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Ora();
     if (!ended_.contains(network) && ended_.size() >= kNetworksRemembered) {
         std::erase_if(ended_, [&](const auto& each) { return now - each.second.last > kEndedRemembered; });
         if (ended_.size() >= kNetworksRemembered)

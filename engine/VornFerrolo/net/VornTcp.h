@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,10 @@ enum enStatus : std::int32_t {
 
 // "undefined" ... "waiting for write", empty for the last two, "unknow" outside the table.
 clsString StatusText(std::int32_t status);
+
+// The clock by which a server remembers the connections it ended; a test sets its own, set before the server starts
+// and taken back (nullptr: the machine's) once it has stopped.
+void ImpostaOrologioRete(std::function<std::chrono::steady_clock::time_point()> clock);
 
 class TVornTcpServer;
 

@@ -820,3 +820,45 @@ TEST(ArchiveFile, ASaveOverAFolderIsRefusedAndLeavesNothingBeside)
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "a.qfa"));
     EXPECT_EQ(folder.Files(), std::vector<std::string>{"a.qfa"});
 }
+
+// A system table's field that an older file lacks is added by the upgrade of each version before the one that
+// brought it, and not from that version on; a file of version 10 holds no field of the earliest files.
+TEST(ArchiveLoad, EachAddedFieldComesUpToItsVersion)
+{
+    TempFolder folder;
+    const struct {
+        const char* table;
+        const char* field;
+        int version;  // the last version without it
+    } cases[] = {
+        {"ZSYSMAILS", "Extra", 21},         {"ZSYSBLOBS", "CryptCode", 23}, {"ZSYSODBC", "Server", 27},
+        {"ZSYSBLOBS", "BlobID", 29},        {"ZSYSCELLEMODULO", "Flags", 37}, {"ZSYSCELLEMODULO", "Pagina", 37},
+    };
+    for (const auto& each : cases) {
+        for (const int version : {each.version, each.version + 1}) {
+            SCOPED_TRACE(std::string(each.table) + "." + each.field + " " + std::to_string(version));
+            const std::string name = "f" + std::to_string(version) + each.field + ".qfa";
+            {
+                clsArchivio archive;
+                ASSERT_EQ(archive.RemoveField(Str(each.table), Str(each.field)), 1);
+                SaveAsVersion(archive, folder.Name(name.c_str()), version);
+            }
+            clsArchivio loaded;
+            ASSERT_EQ(Load(loaded, folder.Name(name.c_str())), 1);
+            EXPECT_FALSE(loaded.IsCorrupted());
+            ASSERT_NE(loaded.FindRowSet(Str(each.table)), nullptr);
+            EXPECT_EQ(loaded.FindRowSet(Str(each.table))->HasField(Str(each.field)), version == each.version);
+        }
+    }
+    {
+        clsArchivio archive;
+        clsRowSet* table = MakeTable(archive, "Dieci", "Name", "T");
+        table->SetTextFieldByColumn(0, table->NewDataRow(false), Str("kept"), 0);
+        SaveAsVersion(archive, folder.Name("v10.qfa"), 10);
+    }
+    clsArchivio loaded;
+    ASSERT_EQ(Load(loaded, folder.Name("v10.qfa")), 1);
+    EXPECT_FALSE(loaded.IsCorrupted());
+    ASSERT_NE(loaded.FindRowSet(Str("Dieci")), nullptr);
+    EXPECT_EQ(Std(loaded.FindRowSet(Str("Dieci"))->GetTextFieldByColumn(0, 0, 0)), "kept");
+}

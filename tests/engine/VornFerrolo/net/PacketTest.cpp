@@ -368,3 +368,50 @@ TEST(TcpPacket, TableInfoRoundTripsItsTwentyMembers)
     EXPECT_FALSE(info.GetFormulas().IsEmpty());
     EXPECT_FALSE(info.GetLinkedFields().IsEmpty());
 }
+
+// A bool reads back as it was packed, from either code; a number's text may begin with blanks and a plus.
+TEST(TcpPacket, BoolsAndNumbersReadBackFromEachOfTheirForms)
+{
+    for (const bool packed : {true, false}) {
+        clsTcpPacket packet;
+        packet.Pack_bool(packed);
+        packet.SkipHeader();
+        bool value = !packed;
+        EXPECT_EQ(ErrorOf([&] { packet.UnPack_bool(value); }), "no error") << packed;
+        EXPECT_EQ(value, packed);
+    }
+    struct {
+        const char* text;
+        double value;
+    } const numbers[] = {{"+2.5", 2.5}, {" \t+7", 7.0}, {"-0.25", -0.25}, {"+", 0.0}};
+    for (const auto& each : numbers)
+        EXPECT_EQ(vsockets::TextDouble(each.text), each.value) << each.text;
+}
+
+// A list of records counts each record and each of its entries among the packet's elements.
+TEST(TcpPacket, ARecordsListCountsItsRecordsAndTheirEntries)
+{
+    struct {
+        int records;
+        bool read;
+    } const cases[] = {{2, true}, {3, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.records);
+        vornbase::clsStrings entry;
+        entry.AddEntry(clsString("k"), clsString("v"));
+        vsockets::clsRecords records;
+        for (int i = 0; i < each.records; ++i)
+            records.AddValue(new vornbase::clsStrings(entry));
+        clsTcpPacket packet;
+        packet.Pack_records(records);
+        packet.SetData(clsString(packet));
+        packet.MaxElements = 5;
+        packet.SkipHeader();
+        vsockets::clsRecords read;
+        EXPECT_EQ(ErrorOf([&] { packet.UnPack_records(read); }),
+                  each.read ? "no error" : "clsTcpPacket: too many elements");
+        if (each.read) {
+            EXPECT_EQ(read.Count(), each.records);
+        }
+    }
+}

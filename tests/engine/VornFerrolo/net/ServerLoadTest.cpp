@@ -4,11 +4,18 @@
 #include "engine/VornBase/clsStrings.h"
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -93,7 +100,8 @@ TEST(ServerLoad, ClientsBeyondTheLimitAreRejected)
     auto ninth = nettest::ConnectedClient(port);
     EXPECT_EQ(nettest::Ask(*ninth, 9), -1);
     EXPECT_TRUE(nettest::WaitUntil("the ninth client's end closed", [&] {
-        ninth->GetPacket(&ninth->Packet);
+        if (ninth->Socket()->IsValid() && ninth->Socket()->WaitReadable(false))
+            ninth->GetPacket(&ninth->Packet);
         return !ninth->Socket()->IsValid();
     }));
     for (int i = 0; i < 8; ++i)
@@ -112,4 +120,281 @@ TEST(ServerLoad, ClientsBeyondTheLimitAreRejected)
     }));
     auto late = nettest::ConnectedClient(port);
     EXPECT_EQ(nettest::Ask(*late, 4), 8);
+}
+
+namespace {
+
+// A server that needs logins, where a connection's first answered request logs it in.
+class LoginServer : public nettest::DoublingServer {
+public:
+    bool NeedsLogin() const override { return true; }
+    bool EvaluatePacket(vsockets::clsTcpPacket* packet) override
+    {
+        packet->LoggedIn = true;
+        return DoublingServer::EvaluatePacket(packet);
+    }
+};
+
+// A connection from the given local address that says nothing.
+class Silent {
+public:
+    Silent(int port, const char* from) : descriptor_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = ::inet_addr(from);
+        EXPECT_EQ(::bind(descriptor_, reinterpret_cast<sockaddr*>(&local), sizeof local), 0) << from;
+        sockaddr_in target{};
+        target.sin_family = AF_INET;
+        target.sin_port = htons(static_cast<std::uint16_t>(port));
+        target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(descriptor_, reinterpret_cast<sockaddr*>(&target), sizeof target), 0) << from;
+    }
+    ~Silent() { ::close(descriptor_); }
+    Silent(const Silent&) = delete;
+    Silent& operator=(const Silent&) = delete;
+    // Whether the server has closed the connection: what it sent read, then its end.
+    bool Closed()
+    {
+        char bytes[1024];
+        for (;;) {
+            const ssize_t n = ::recv(descriptor_, bytes, sizeof bytes, MSG_DONTWAIT);
+            if (n > 0)
+                continue;
+            return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+    }
+
+private:
+    int descriptor_;
+};
+
+}  // namespace
+
+// A full server makes room for a newcomer among the silent connections of the network weighing most, counting
+// those of it it ended lately, for ten seconds after the last: an older silent one of 127.0.2 and a younger of
+// 127.0.0 weigh the same and the older goes, unless what 127.0.0 had ended still weighs. A logged-in connection
+// ended as idle weighs nothing. The server's clock is the test's, stopped between its steps.
+TEST(ServerLoad, ConnectionsANetworkHadEndedWeighForTenSecondsAfterTheLast)
+{
+    using namespace std::chrono_literals;
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<std::chrono::steady_clock::duration::rep> passed{0};
+    vsockets::ImpostaOrologioRete(
+        [&] { return start + std::chrono::steady_clock::duration(passed.load()); });
+    const auto advance = [&](std::chrono::steady_clock::duration by) { passed += by.count(); };
+    const struct {
+        const char* name;
+        int endedSilent;  // connections of 127.0.0 ended at their login time before
+        std::chrono::milliseconds between;  // the time after the first of them
+        bool idleLogin;  // a logged-in connection of 127.0.0 ended as idle before
+        std::chrono::milliseconds after;  // the time after the last of them
+        int olderSilent;  // silent connections of 127.0.2 before the one of 127.0.0
+        bool olderEnded;
+    } cases[] = {
+        {"nothing ended", 0, 0ms, false, 0ms, 1, true},
+        {"one ended just now", 1, 0ms, false, 0ms, 1, false},
+        {"one ended ten seconds ago", 1, 0ms, false, 10000ms, 1, false},
+        {"one ended ten seconds and a millisecond ago", 1, 0ms, false, 10001ms, 1, true},
+        {"a logged-in one ended as idle", 0, 0ms, true, 0ms, 1, true},
+        {"two ended, the second ten seconds after the first", 2, 10000ms, false, 0ms, 2, false},
+        {"two ended, the second past ten seconds after the first", 2, 10001ms, false, 0ms, 2, true},
+    };
+    for (const auto& c : cases) {
+        LoginServer server;
+        server.LoginTimeout = 0;
+        server.SetConnected(true);
+        const int port = server.BoundPort();
+        const auto running = [&](int count) {
+            return nettest::WaitUntil(std::string("connections running: ") + std::to_string(count), [&] {
+                return server.ServerThread()->RunningClients() == count;
+            });
+        };
+        for (int i = 0; i < c.endedSilent; ++i) {
+            if (i > 0)
+                advance(c.between);
+            server.LoginTimeout = 1;
+            Silent ended(port, "127.0.0.3");
+            ASSERT_TRUE(nettest::WaitUntil("a silent connection ended at its login time", [&] { return ended.Closed(); }))
+                << c.name;
+            server.LoginTimeout = 0;
+            ASSERT_TRUE(running(0)) << c.name;
+        }
+        if (c.idleLogin) {
+            auto client = nettest::ConnectedClient(port);
+            ASSERT_EQ(nettest::Ask(*client, 4), 8) << c.name;
+            server.IdleTimeout = 1;
+            ASSERT_TRUE(running(0)) << c.name;
+            server.IdleTimeout = 0;
+        }
+        advance(c.after);
+        // The server full with the silent ones: no logins, as many slots as they.
+        server.MaxClients = 0;
+        server.MaxNotLoggedIn = c.olderSilent + 1;
+        std::vector<std::unique_ptr<Silent>> older;
+        for (int i = 0; i < c.olderSilent; ++i) {
+            older.push_back(std::make_unique<Silent>(port, "127.0.2.1"));
+            ASSERT_TRUE(running(i + 1)) << c.name;
+        }
+        Silent younger(port, "127.0.0.2");
+        ASSERT_TRUE(running(c.olderSilent + 1)) << c.name;
+        Silent newcomer(port, "127.0.3.1");
+        ASSERT_TRUE(nettest::WaitUntil("room made", [&] { return older[0]->Closed() || younger.Closed(); })) << c.name;
+        EXPECT_EQ(older[0]->Closed(), c.olderEnded) << c.name;
+        EXPECT_EQ(younger.Closed(), !c.olderEnded) << c.name;
+        for (std::size_t i = 1; i < older.size(); ++i)
+            EXPECT_FALSE(older[i]->Closed()) << c.name;
+        EXPECT_FALSE(newcomer.Closed()) << c.name;
+        server.SetConnected(false);
+    }
+    vsockets::ImpostaOrologioRete(nullptr);
+}
+
+namespace {
+
+// A server whose connection logs in as the user its first request names; each reply gives twice the user's number.
+class UserServer : public nettest::DoublingServer {
+public:
+    bool NeedsLogin() const override { return true; }
+    bool EvaluatePacket(vsockets::clsTcpPacket* packet) override
+    {
+        packet->SkipHeader();
+        const int n = packet->UnPack_int();
+        if (!packet->LoggedIn) {
+            packet->LoggedIn = true;
+            packet->UserId = n;
+        }
+        packet->Reset();
+        packet->Pack_int(0);
+        packet->Pack_int(2 * packet->UserId);
+        return true;
+    }
+};
+
+}  // namespace
+
+// After a request larger than a connection keeps a packet for, the connection's next requests are still its user's.
+TEST(ServerLoad, ALargeRequestLeavesTheConnectionLoggedInAsItsUser)
+{
+    UserServer server;
+    server.SetConnected(true);
+    auto client = nettest::ConnectedClient(server.BoundPort());
+    ASSERT_EQ(nettest::Ask(*client, 7), 14);
+    const auto ask = [&](int n, const vornbase::clsString& text) {
+        nettest::Request(client->Packet, n, text);
+        if (!client->SendPacket(&client->Packet, false) || !nettest::WaitUntil("the reply", [&] {
+                return !client->Socket()->IsValid() || client->Socket()->WaitReadable(false);
+            }) || !client->GetPacket(&client->Packet))
+            return -1;
+        client->Packet.SkipHeader();
+        return client->Packet.UnPack_int() == 0 ? client->Packet.UnPack_int() : -1;
+    };
+    EXPECT_EQ(ask(9, vornbase::clsString::FromStdString(std::string(5 << 20, 'a'))), 14);
+    EXPECT_EQ(ask(9, "x"), 14);
+}
+
+// The slots kept beyond MaxClients serve connections too: the one past them all is rejected.
+TEST(ServerLoad, TheReservedSlotsServeConnectionsBeyondTheLimit)
+{
+    nettest::DoublingServer server;
+    server.MaxClients = 2;
+    server.ReservedClients = 1;
+    server.SetConnected(true);
+    const int port = server.BoundPort();
+    std::vector<std::unique_ptr<vsockets::TVornTcpClient>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(nettest::ConnectedClient(port));
+        ASSERT_EQ(nettest::Ask(*clients.back(), i), 2 * i) << i;
+    }
+    auto fourth = nettest::ConnectedClient(port);
+    EXPECT_EQ(nettest::Ask(*fourth, 4), -1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(nettest::Ask(*clients[static_cast<std::size_t>(i)], 10 + i), 20 + 2 * i) << i;
+}
+
+namespace {
+
+// A server that needs logins, where each answered request logs its connection in; a request of 0 is held until the
+// test lets it go.
+class HoldingServer : public nettest::DoublingServer {
+public:
+    bool NeedsLogin() const override { return true; }
+    bool EvaluatePacket(vsockets::clsTcpPacket* packet) override
+    {
+        packet->SkipHeader();
+        if (packet->UnPack_int() == 0) {
+            held = true;
+            EXPECT_TRUE(nettest::WaitUntil("the request let go", [&] { return let.load(); }));
+        }
+        packet->Rewind();
+        packet->LoggedIn = true;
+        return DoublingServer::EvaluatePacket(packet);
+    }
+    std::atomic<bool> held{false};
+    std::atomic<bool> let{false};
+};
+
+// Sends n without waiting for the reply.
+void Send(vsockets::TVornTcpClient& client, int n)
+{
+    nettest::Request(client.Packet, n);
+    ASSERT_TRUE(client.SendPacket(&client.Packet, false));
+}
+
+// The reply to what was sent: twice n, or -1.
+int Reply(vsockets::TVornTcpClient& client)
+{
+    if (!nettest::WaitUntil("the reply", [&] {
+            return !client.Socket()->IsValid() || client.Socket()->WaitReadable(false);
+        }) ||
+        !client.GetPacket(&client.Packet))
+        return -1;
+    try {
+        client.Packet.SkipHeader();
+        return client.Packet.UnPack_int() == 0 ? client.Packet.UnPack_int() : -1;
+    } catch (const std::runtime_error&) {
+        return -1;
+    }
+}
+
+}  // namespace
+
+// A connection whose request is being answered is neither idle nor late for its login: it gets its answer while
+// the server ends, by the same times, an idle one and one that never logged in.
+TEST(ServerLoad, ARequestBeingAnsweredOutlivesTheIdleAndTheLoginTimes)
+{
+    for (const bool loggedIn : {false, true}) {
+        SCOPED_TRACE(loggedIn ? "logged in, past the idle time" : "its login, past the login time");
+        HoldingServer server;
+        server.LoginTimeout = 0;
+        server.SetConnected(true);
+        const int port = server.BoundPort();
+        auto working = nettest::ConnectedClient(port);
+        // Logged in before the held request takes the server's lock; while it holds it, the one connection ended
+        // waits for it to be let go.
+        std::unique_ptr<vsockets::TVornTcpClient> idle;
+        if (loggedIn) {
+            idle = nettest::ConnectedClient(port);
+            ASSERT_EQ(nettest::Ask(*working, 3), 6);
+            ASSERT_EQ(nettest::Ask(*idle, 4), 8);
+        }
+        Send(*working, 0);
+        ASSERT_TRUE(nettest::WaitUntil("the request held", [&] { return server.held.load(); }));
+        std::unique_ptr<Silent> silent;
+        if (loggedIn) {
+            server.IdleTimeout = 1;
+            ASSERT_TRUE(nettest::WaitUntil("the idle connection ended", [&] {
+                if (idle->Socket()->IsValid() && idle->Socket()->WaitReadable(false))
+                    idle->GetPacket(&idle->Packet);
+                return !idle->Socket()->IsValid();
+            }));
+        } else {
+            server.LoginTimeout = 1;
+            silent = std::make_unique<Silent>(port, "127.0.0.5");
+            ASSERT_TRUE(nettest::WaitUntil("the silent connection ended", [&] { return silent->Closed(); }));
+        }
+        server.let = true;
+        EXPECT_EQ(Reply(*working), 0);
+        server.SetConnected(false);
+    }
 }

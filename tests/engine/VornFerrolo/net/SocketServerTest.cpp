@@ -5,6 +5,7 @@
 #include "engine/VornFerrolo/net/TcpPacket.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -115,6 +116,8 @@ TEST(SocketServer, ListsAndRemovesClients)
 {
     QuietServer server;
     server.LogSink = [](const clsString&) {};
+    server.Limits.MaxFrame = 1000;
+    server.Limits.MaxPacket = 2000;
     ASSERT_TRUE(server.Connect(true, clsString()));
     std::vector<std::unique_ptr<clsSocketClient>> clients;
     std::vector<clsConnection> accepted;
@@ -125,6 +128,13 @@ TEST(SocketServer, ListsAndRemovesClients)
     }
     EXPECT_TRUE(server.TakeChanged());
     EXPECT_FALSE(server.TakeChanged());
+    // Each connection reads within the server's limits.
+    EXPECT_EQ(accepted[2]->Limits.MaxFrame, 1000u);
+    EXPECT_EQ(accepted[2]->Limits.MaxPacket, 2000u);
+    ASSERT_EQ(server.ClientCount(), 3);
+    EXPECT_EQ(server.ClientAt(2), accepted[2]);
+    EXPECT_EQ(server.ClientAt(3), nullptr);
+    EXPECT_EQ(server.ClientAt(-1), nullptr);
 
     vornbase::clsStrings list;
     list.AddString("vecchia");
@@ -234,4 +244,47 @@ TEST(SocketServer, OwnLoopServesRawTextAndEndsOnExit)
 
     server.PutInput("EXIT");
     EXPECT_TRUE(nettest::WaitUntil("lines.Has(\"closing server...\")", [&] { return lines.Has("closing server..."); }));
+}
+
+namespace {
+
+// A server that notes the connections it let go.
+class NotingServer : public QuietServer {
+public:
+    std::vector<clsString> Gone;
+    bool OnClientGone(const clsConnection& connection) override
+    {
+        Gone.push_back(connection->GetPeerId());
+        return true;
+    }
+};
+
+}  // namespace
+
+// Of the connections idle for the server's limit, one whose peer reset it goes; a sound one, and one not idle that
+// long, stay.
+TEST(SocketServer, AnIdleConnectionGoesOnlyOnceItIsNoLongerSound)
+{
+    NotingServer server;
+    server.LogSink = [](const clsString&) {};
+    ASSERT_TRUE(server.Connect(true, clsString()));
+    std::vector<std::unique_ptr<clsSocketClient>> clients;
+    std::vector<clsConnection> accepted;
+    for (int i = 0; i < 2; ++i) {
+        clients.push_back(ConnectTo(server.LocalPort()));
+        accepted.push_back(AcceptOne(server));
+        ASSERT_TRUE(accepted.back());
+    }
+    // Closed at once with a reset, not the orderly end that leaves the connection readable.
+    const linger reset{1, 0};
+    ::setsockopt(clients[0]->SystemSocket(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    clients[0]->Disconnect();
+    ASSERT_TRUE(nettest::WaitUntil("the reset seen", [&] { return !accepted[0]->IsHealthy(); }));
+    server.IdleLimit = 1 << 30;
+    EXPECT_TRUE(server.CheckIdle());
+    EXPECT_TRUE(server.Gone.empty());
+    server.IdleLimit = 0;
+    EXPECT_TRUE(server.CheckIdle());
+    ASSERT_EQ(server.Gone.size(), 1u);
+    EXPECT_EQ(server.Gone[0].ToStdString(), accepted[0]->GetPeerId().ToStdString());
 }

@@ -1,5 +1,6 @@
 #include "NetTestSupport.h"
 
+#include "engine/VornFerrolo/net/FrameCodec.h"
 #include "engine/VornFerrolo/net/SocketServer.h"
 #include "engine/VornFerrolo/net/TcpPacket.h"
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using vornbase::clsString;
@@ -21,13 +23,14 @@ using vsockets::clsTcpPacket;
 namespace {
 
 // Two connected sockets of the library over a socket pair, each with its plain filter.
+// The second reads for the given server.
 struct Pair {
-    Pair()
+    explicit Pair(vsockets::clsSocketServer* server = nullptr)
     {
         int descriptors[2];
         EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, descriptors), 0);
         a = std::make_unique<clsSocket>(nullptr, descriptors[0]);
-        b = std::make_unique<clsSocket>(nullptr, descriptors[1]);
+        b = std::make_unique<clsSocket>(server, descriptors[1]);
         vsockets::clsSocketFilterContext::Default().Install(*a, 0);
         vsockets::clsSocketFilterContext::Default().Install(*b, 0);
     }
@@ -224,6 +227,11 @@ TEST(Socket, FramesAndBlocksAtTheirBoundsAreReadAndOnePastRefused)
         {"a frame one byte longer", blocco(100), 19, 256u << 20, false},
         {"a short header's block inflating to the bound", corto(4 * 1032 + 64), 64u << 20, 256u << 20, true},
         {"a short header's block inflating one byte past", corto(4 * 1032 + 65), 64u << 20, 256u << 20, false},
+        {"a short header alone declaring what nothing inflates to", {8, 1, 0, 0, 0, 64, 0, 0, 0}, 64u << 20,
+         256u << 20, true},
+        {"a short header alone declaring one byte past", {8, 1, 0, 0, 0, 65, 0, 0, 0}, 64u << 20, 256u << 20, false},
+        {"a long header's block cut short", {15, 2, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0}, 64u << 20,
+         256u << 20, true},
     };
     for (const auto& c : cases) {
         Pair pair;
@@ -276,4 +284,150 @@ TEST(Socket, ConnectsToAListeningServer)
     EXPECT_FALSE(client.Connect(true, clsString(), nullptr));
     EXPECT_EQ(client.SocketState(), clsSocket::stFailed);
     EXPECT_TRUE(lines.Has(std::string("[???]  can't connect to :") + std::to_string(port)));
+}
+
+// A block whose stream inflates to fewer bytes than its header declares is not taken for them, padded; a block of
+// more than 127 bytes goes with a length of two bytes and comes back whole.
+TEST(Socket, ABlockIsRestoredToExactlyTheBytesItDeclares)
+{
+    const std::string half(50, 'z');
+    std::vector<unsigned char> stream(compressBound(half.size()));
+    uLongf size = stream.size();
+    ASSERT_EQ(compress2(stream.data(), &size, reinterpret_cast<const Bytef*>(half.data()), half.size(), 9), Z_OK);
+    std::vector<int> frame{static_cast<int>(16 + size), 2, 0, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0};
+    frame.insert(frame.end(), stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(size));
+    ASSERT_LT(frame[0], 128);
+    Pair pair;
+    pair.Raw(frame);
+    clsTcpPacket packet;
+    ASSERT_TRUE(pair.b->ReadPacket(&packet));
+    // The core library's restore takes it for the bytes it holds.
+    EXPECT_EQ(std::string(packet.Buffer(), static_cast<std::size_t>(packet.Length())), half);
+
+    clsTcpPacket large;
+    std::string noise;
+    for (unsigned value = 7; noise.size() < 400; value = value * 1103515245u + 12345u)
+        noise.push_back(static_cast<char>(value >> 16));
+    large.Pack_string(clsString::FromStdString(noise));
+    ASSERT_TRUE(pair.a->SendPacket(&large));
+    std::uint32_t length = 0;
+    ASSERT_TRUE(pair.b->ReadLength(length, true));
+    EXPECT_GT(length, 127u);
+    const clsString block = pair.b->ReadBytes(static_cast<int>(length), true);
+    EXPECT_EQ(block.Length(), static_cast<int>(length));
+    ASSERT_TRUE(pair.a->SendPacket(&large));
+    clsTcpPacket read;
+    ASSERT_TRUE(pair.b->ReadPacket(&read));
+    EXPECT_EQ(std::string(read.Buffer(), static_cast<std::size_t>(read.Length())),
+              std::string(large.Buffer(), static_cast<std::size_t>(large.Length())));
+}
+
+namespace {
+
+// A listening server that bounds what its connections read before their login to 100 bytes, sent or inflated, as
+// the engine's does; it takes every request.
+class LoginBound : public vsockets::clsSocketServer {
+public:
+    LoginBound() : clsSocketServer(clsString("127.0.0.1:0"), -1)
+    {
+        LogSink = [](const clsString&) {};
+        EXPECT_TRUE(Connect(true, clsString()));
+    }
+    std::uint32_t FrameLimit(const clsTcpPacket& packet) const override { return packet.LoggedIn ? 0 : 100; }
+    bool OnPacket(clsTcpPacket*) override { return true; }
+};
+
+// The frame of so many bytes 'a' as a socket sends it: a block that inflates to them from a few.
+std::vector<int> Compressed(int n)
+{
+    vsockets::clsFrameCodec codec;
+    const std::string bytes(static_cast<std::size_t>(n), 'a');
+    std::vector<char> frame;
+    std::size_t start = 0;
+    codec.Frame(bytes.data(), n, frame, start);
+    return Bytes(frame.data() + start, static_cast<int>(frame.size() - start));
+}
+
+// A frame of so many bytes 'p' that are no block.
+std::vector<int> Plain(int n)
+{
+    std::vector<int> frame{n};
+    frame.insert(frame.end(), static_cast<std::size_t>(n), 'p');
+    return frame;
+}
+
+}  // namespace
+
+// Before its login a connection reads a frame as long as its server's bound, or a block inflating to it, and refuses
+// one byte past either; logged in, and after a request read before its login, its own limits hold.
+TEST(Socket, BeforeItsLoginAFrameIsReadWithinTheServersBound)
+{
+    const struct {
+        const char* name;
+        bool loggedIn;
+        std::vector<int> bytes;
+        int read;  // the packet's bytes; -1: the frame is refused
+        char fill;
+    } cases[] = {
+        {"a block inflating to the bound", false, Compressed(100), 100, 'a'},
+        {"a block inflating one byte past", false, Compressed(101), -1, 'a'},
+        {"a frame of the bound", false, Plain(100), 100, 'p'},
+        {"a frame one byte longer", false, Plain(101), -1, 'p'},
+        {"logged in, a block inflating past the login's bound", true, Compressed(5000), 5000, 'a'},
+        {"logged in, a frame longer than the login's bound", true, Plain(120), 120, 'p'},
+    };
+    for (const auto& c : cases) {
+        LoginBound server;
+        Pair pair(&server);
+        pair.Raw(c.bytes);
+        clsTcpPacket packet;
+        packet.LoggedIn = c.loggedIn;
+        EXPECT_EQ(pair.b->ReadAndEvaluate(&packet), c.read >= 0) << c.name;
+        EXPECT_EQ(pair.b->FrameRefused(), c.read < 0) << c.name;
+        EXPECT_EQ(pair.b->IsValid(), c.read >= 0) << c.name;
+        if (c.read >= 0) {
+            EXPECT_EQ(std::string(packet.Buffer(), static_cast<std::size_t>(packet.Length())),
+                      std::string(static_cast<std::size_t>(c.read), c.fill))
+                << c.name;
+        }
+    }
+    // The login's bound holds for the request read before it only.
+    LoginBound server;
+    Pair pair(&server);
+    clsTcpPacket packet;
+    pair.Raw(Compressed(100));
+    ASSERT_TRUE(pair.b->ReadAndEvaluate(&packet));
+    packet.LoggedIn = true;
+    pair.Raw(Compressed(5000));
+    ASSERT_TRUE(pair.b->ReadAndEvaluate(&packet));
+    EXPECT_EQ(packet.Length(), 5000);
+    EXPECT_EQ(pair.b->Limits.MaxFrame, 64u << 20);
+    EXPECT_EQ(pair.b->Limits.MaxPacket, 256u << 20);
+}
+
+// A write larger than the socket takes at once goes whole and once, at the reader's pace; a frame of one byte
+// reaches the packet.
+TEST(Socket, AWriteLargerThanTheSocketTakesGoesWholeAndOnce)
+{
+    Pair pair;
+    std::string sent;
+    for (unsigned value = 11; sent.size() < (3u << 20) + 12345; value = value * 1103515245u + 12345u)
+        sent.push_back(static_cast<char>(value >> 16));
+    const std::string end = "fine";
+    std::string got;
+    {
+        std::jthread reader([&] {
+            const clsString bytes = pair.b->ReadBytes(static_cast<int>(sent.size() + end.size()), true);
+            got.assign(bytes.Buffer(), static_cast<std::size_t>(bytes.Length()));
+        });
+        EXPECT_TRUE(pair.a->WriteBytes(sent.data(), static_cast<int>(sent.size()), true));
+        EXPECT_TRUE(pair.a->WriteBytes(end.data(), static_cast<int>(end.size()), true));
+    }
+    ASSERT_EQ(got.size(), sent.size() + end.size());
+    EXPECT_TRUE(got == sent + end);
+
+    pair.Raw({1, 'A'});
+    clsTcpPacket packet;
+    ASSERT_TRUE(pair.b->ReadPacket(&packet));
+    EXPECT_EQ(std::string(packet.Buffer(), static_cast<std::size_t>(packet.Length())), "A");
 }

@@ -340,8 +340,14 @@ TEST(TcpComponents, DisconnectingEveryClient)
     for (auto& client : clients) {
         // 512 zero bytes, each an empty packet, then the connection ends.
         int empty = 0;
-        while (client->GetPacket(&client->Packet) && empty < 1000)
+        while (empty < 1000) {
+            ASSERT_TRUE(nettest::WaitUntil("the server's closing bytes", [&] {
+                return !client->Socket()->IsValid() || client->Socket()->WaitReadable(false);
+            }));
+            if (!client->GetPacket(&client->Packet))
+                break;
             empty += client->Packet.Length() == 0 ? 1 : 1000;
+        }
         EXPECT_EQ(empty, 512);
         EXPECT_FALSE(client->Socket()->IsValid());
     }
@@ -426,14 +432,17 @@ TEST(TcpComponents, TheLogSummarisesRepeatsAndStaysWithinItsBytes)
             read.push_back(line.substr(line.find('\t') + 1, line.size() - line.find('\t') - 2));
         return read;
     };
+    // A kind of one line has nothing to count once its interval is over.
+    server.Log(clsString("alone\tx"));
     for (int i = 0; i < 1000; ++i)
         server.Log(clsString("login refused\tanna\t10.0.0.") + i);
-    EXPECT_EQ(lines(folder / "server.log").size(), 5u);
+    EXPECT_EQ(lines(folder / "server.log").size(), 6u);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     server.Log(clsString("login refused\tanna\t10.0.0.1"));
     const std::vector<std::string> after = lines(folder / "server.log");
-    ASSERT_EQ(after.size(), 7u);
-    EXPECT_EQ(after[5], "login refused\t995 more lines in 300 ms");
+    ASSERT_EQ(after.size(), 8u);
+    EXPECT_EQ(after[6], "login refused\t995 more lines in 300 ms");
+    EXPECT_EQ(after[7], "login refused\tanna\t10.0.0.1");
     for (int i = 0; i < 400; ++i)
         server.Log(clsString("kind ") + i + "\tline of forty bytes or so");
     for (const char* name : {"server.log", "server.log.1"}) {
@@ -464,5 +473,30 @@ TEST(TcpComponents, TheLogTakesALineReachingItsBytesExactly)
     EXPECT_EQ(std::filesystem::file_size(folder / "server.log"), line);
     ASSERT_TRUE(std::filesystem::exists(folder / "server.log.1"));
     EXPECT_EQ(std::filesystem::file_size(folder / "server.log.1"), 3 * line);
+    std::filesystem::remove_all(folder);
+}
+
+// Lines of 256 kinds are each counted under their own kind; lines of further kinds share one count, its first five
+// written.
+TEST(TcpComponents, TheLogCountsKindsBeyondItsMostUnderOne)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("registro_tipi_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    nettest::DoublingServer server;
+    server.LogFile = (folder / "server.log").string();
+    server.LogInterval = std::chrono::hours(1);
+    for (int i = 0; i < 256; ++i)
+        server.Log(clsString("kind ") + i + "\tx");
+    for (int i = 0; i < 6; ++i)
+        server.Log(clsString("more ") + i + "\tx");
+    std::ifstream in(folder / "server.log", std::ios::binary);
+    std::vector<std::string> read;
+    for (std::string line; std::getline(in, line);)
+        read.push_back(line.substr(line.find('\t') + 1, line.size() - line.find('\t') - 2));
+    ASSERT_EQ(read.size(), 261u);
+    EXPECT_EQ(read[255], "kind 255\tx");
+    EXPECT_EQ(read[260], "more 4\tx");
     std::filesystem::remove_all(folder);
 }
