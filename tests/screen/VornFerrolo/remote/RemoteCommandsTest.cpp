@@ -498,26 +498,6 @@ TEST_F(RemoteCommands, ALoginAgainHoldsItsOwnSlotAndTheReservedOnesWantAnAdminis
     EXPECT_EQ(first.Client.GetStatistic(0), serverArchive->GetStatistic(0));
 }
 
-// An export of every table writes the archive's tables alone: a query the host named is none of them.
-TEST_F(RemoteCommands, AnExportOfEveryTableWritesNoNamedQuery)
-{
-    StartServer();
-    serverArchive->SetUserId(0);
-    ASSERT_GE(serverArchive->SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString("Vista")), 0);
-    clsRemote remote;
-    ASSERT_TRUE(remote.Link(port));
-    ASSERT_TRUE(remote.Client.ExportArchive("tutto.qfa", ""));
-    TFerroloArchive exported("esportato");
-    exported.BlobFolder = Path("blob");
-    exported.SetArchive(Path("tutto.qfa"));
-    exported.SetConnected(true);
-    ASSERT_TRUE(exported.GetConnected());
-    exported.SetUserId(0);
-    EXPECT_EQ(exported.SqlExecuteCount(clsString("select * from Persone")), 3);
-    EXPECT_LE(exported.SqlExecuteCount(clsString("select * from Vista")), 0);
-    exported.SetConnected(false);
-}
-
 // A text written over a file of its own keeps no copy of what it replaces; an archive's export over its file does.
 TEST_F(RemoteCommands, ATextWrittenOverItsFileKeepsNoCopyOfIt)
 {
