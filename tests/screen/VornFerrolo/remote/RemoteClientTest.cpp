@@ -1003,14 +1003,17 @@ TEST_F(RemoteClient, ASaveHoldsEveryAccountsSheets)
         {"a peer's save", [&] { return bob.Client.Save(false); }},
         {"AutoSave's", [&] { return bob.Client.TestForSave(); }},
     };
+    int written = 0;
     for (const auto& [name, save] : saves) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(alice.Client.SqlExecuteCount(clsString("update ZSYST_CELLS set Value='x' where idSheet=1")) > 0);
+        // Each save's own value: the file holds what this save wrote.
+        const clsString value = clsString("'v") + ++written + "'";
+        ASSERT_EQ(alice.Client.SqlExecuteCount(clsString("update ZSYST_CELLS set Value=") + value + " where idSheet=1"), 6);
         ASSERT_TRUE(save());
         fs::copy_file(Path("server.qfa"), Path("salvato.qfa"), fs::copy_options::overwrite_existing);
         TFerroloArchive saved("salvato");
         OpenExported(saved, "salvato.qfa");
-        EXPECT_EQ(saved.SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet=1")), 6);
+        EXPECT_EQ(saved.SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet=1 and Value=") + value), 6);
         EXPECT_EQ(saved.SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet=2")), 4);
         clsTableInfo definition;
         ASSERT_TRUE(saved.GetTableInfo(clsString("ZSYST_CELLS"), definition));

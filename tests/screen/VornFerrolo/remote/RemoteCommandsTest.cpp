@@ -2,12 +2,18 @@
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
 
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
 #include "screen/VornFerrolo/components/FerroloSlots.h"
 #include "screen/VornFerrolo/remote/FerroloCommands.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace remotetest {
@@ -294,6 +300,226 @@ TEST_F(RemoteCommands, ASwitchedOffServerAnswersAndCountsNothing)
     EXPECT_EQ(off.PacketsRead(), 0);
     EXPECT_EQ(off.ErrorCount(), 0);
     EXPECT_FALSE(off.Serving());
+}
+
+// The properties of the cells' table, sorted, as "key=value;".
+std::string Properties(const ferrolo::clsTableInfo& definition)
+{
+    std::map<std::string, std::string> sorted;
+    for (int i = 0; i < definition.Formulas.Count(); ++i)
+        sorted[T(definition.Formulas.GetKeyAt(i, clsString()))] = T(definition.Formulas.GetValueAt(i));
+    std::string shown;
+    for (const auto& [key, value] : sorted)
+        shown += key + "=" + value + ";";
+    return shown;
+}
+
+// Whatever definition of the cells' table the administrator sets, each sheet keeps its owner: its own sheet's, whose
+// entry it left out, and the other accounts' it is not shown; the properties it adds, changes or drops are as it set
+// them. Sheet 0 is a sheet as the others; an account's name in another case is another account.
+TEST_F(RemoteCommands, ADefinitionOfTheCellsKeepsEverySheetsOwner)
+{
+    StartServer();
+    for (const char* name : {"alice", "bob", "capo", "Alice"})
+        SetQuickUser(*server, name, "parola");
+    server->Administrator = "capo";
+    serverArchive->SetUserId(0);
+    for (const char* sheet : {"0", "1", "2"})
+        ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"), 1);
+    clsRemote alice;
+    clsRemote bob;
+    clsRemote capo;
+    clsRemote other;
+    const std::pair<clsRemote*, const char*> accounts[] = {
+        {&alice, "alice"}, {&bob, "bob"}, {&capo, "capo"}, {&other, "Alice"}};
+    for (const auto& [remote, name] : accounts)
+        ASSERT_TRUE(remote->Client.ImpostaClient(&remote->Tcp, clsString("127.0.0.1:") + port, clsString(name),
+                                                 clsString("parola")));
+    const auto kept = [&] {
+        serverArchive->SetUserId(0);
+        ferrolo::clsTableInfo definition;
+        EXPECT_TRUE(serverArchive->GetTableInfo(clsString("ZSYST_CELLS"), definition));
+        return Properties(definition);
+    };
+    const auto shown = [](clsRemote& remote) {
+        ferrolo::clsTableInfo definition;
+        EXPECT_TRUE(remote.Client.GetTableInfo(clsString("ZSYST_CELLS"), definition));
+        return Properties(definition);
+    };
+    // The administrator's definition as it is shown, changed.
+    const auto set = [&](const std::function<void(vornbase::clsStrings&)>& change) {
+        ferrolo::clsTableInfo definition;
+        ASSERT_TRUE(capo.Client.GetTableInfo(clsString("ZSYST_CELLS"), definition));
+        change(definition.Formulas);
+        ASSERT_TRUE(capo.Client.SetTableInfo(definition));
+    };
+    const auto drop = [](vornbase::clsStrings& properties, const char* key) {
+        const clsString name(key);
+        properties.Remove(&name);
+    };
+    // No other account's sheet yet: the administrator's own entry comes back.
+    ASSERT_EQ(capo.Client.FillSheet(2, 1, 2), 2);
+    set([&](vornbase::clsStrings& properties) {
+        drop(properties, "@Owner.2");
+        properties.AddEntry(clsString("Nota"), clsString("uno"), true);
+    });
+    EXPECT_EQ(kept(), "@Owner.2=capo;Nota=uno;");
+    ASSERT_EQ(alice.Client.FillSheet(0, 2, 2), 4);
+    ASSERT_EQ(bob.Client.FillSheet(1, 1, 3), 3);
+    EXPECT_EQ(kept(), "@Owner.0=alice;@Owner.1=bob;@Owner.2=capo;Nota=uno;");
+    EXPECT_EQ(shown(alice), "@Owner.0=alice;Nota=uno;");
+    EXPECT_EQ(shown(bob), "@Owner.1=bob;Nota=uno;");
+    EXPECT_EQ(shown(capo), "@Owner.2=capo;Nota=uno;");
+    EXPECT_EQ(shown(other), "Nota=uno;");
+    EXPECT_EQ(other.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS where idSheet = 0")), 0);
+    // A value changed under the same keys.
+    set([](vornbase::clsStrings& properties) { properties.AddEntry(clsString("Nota"), clsString("due"), true); });
+    EXPECT_EQ(kept(), "@Owner.0=alice;@Owner.1=bob;@Owner.2=capo;Nota=due;");
+    // A property dropped, another added, another account's sheet claimed.
+    set([&](vornbase::clsStrings& properties) {
+        drop(properties, "Nota");
+        properties.AddEntry(clsString("Altro"), clsString("tre"), true);
+        properties.AddEntry(clsString("@Owner.1"), clsString("capo"), true);
+    });
+    EXPECT_EQ(kept(), "@Owner.0=alice;@Owner.1=bob;@Owner.2=capo;Altro=tre;");
+    EXPECT_EQ(shown(bob), "@Owner.1=bob;Altro=tre;");
+    EXPECT_EQ(Outcome([&] { return std::to_string(bob.Client.FillSheet(0, 3, 3)); }), "raised 4")
+        << "alice's sheet 0 stays hers";
+    serverArchive->SetUserId(0);
+    EXPECT_EQ(serverArchive->SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 9);
+}
+
+// Without users each connection's queries hold the bytes a user's may, its own, also one that never logged in: a query
+// up to them goes in, one past is refused and holds nothing; an update growing the archive's values is no own table's.
+TEST_F(RemoteCommands, WithoutUsersEachConnectionsQueriesStopAtTheUsersBytes)
+{
+    StartServer();
+    clsRemote logged;
+    ASSERT_TRUE(logged.Link(port));
+    const std::vector<int> users = server->UsersOf("127.0.0.1:" + std::to_string(logged.Tcp.BoundPort()));
+    ASSERT_EQ(users.size(), 1u);
+    const clsString one("select * from Persone where idPersona = 1");
+    const auto open = [&](clsRemote& remote) {
+        return Outcome([&] { return remote.Client.SqlQuery(one, clsString()) >= 0 ? "" : "no query"; });
+    };
+    ASSERT_EQ(open(logged), "");
+    const std::int64_t bytes = server->QueryBytesHeld(users.front());
+    ASSERT_GT(bytes, 0);
+    server->UserBounds.QueryBytes = 2 * bytes;
+    server->ServerBounds.QueryBytes = 8 * bytes;
+    server->UserBounds.OwnBytes = 1;
+    EXPECT_EQ(open(logged), "") << "at the bytes";
+    EXPECT_EQ(server->QueryBytesHeld(users.front()), 2 * bytes);
+    EXPECT_EQ(open(logged), "raised 5") << "one query past them";
+    EXPECT_EQ(server->QueryBytesHeld(users.front()), 2 * bytes) << "the refused query holds nothing";
+    clsRemote attached;
+    ASSERT_TRUE(attached.Attach(port));
+    EXPECT_EQ(open(attached), "") << "a connection not logged in";
+    EXPECT_EQ(open(attached), "");
+    EXPECT_EQ(server->QueryBytesHeld(0), 2 * bytes);
+    EXPECT_EQ(open(attached), "raised 5");
+    EXPECT_EQ(server->QueryBytesHeld(0), 2 * bytes);
+    EXPECT_EQ(Outcome([&] {
+                  return std::to_string(logged.Client.SqlExecuteCount(
+                      clsString("update Persone set Nome = 'Rossi Bianchi Verdi Neri'")));
+              }),
+              "3")
+        << "the archive's rows grown past a user's own bytes";
+}
+
+// An export's file takes any plain name, one with a dot seven from its end too; the names of the temporary files
+// written beside a target are refused.
+TEST_F(RemoteCommands, AnExportTakesAPlainNameNotATemporaryOnes)
+{
+    StartServer();
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const std::pair<const char*, bool> names[] = {
+        {"conti.202601", true}, {"c.123456", true}, {".conti.qfa.Ab12Cd", false}, {".~77-1.tmp", false}};
+    for (const auto& [name, taken] : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(remote.Client.ExportArchive(name, ""), taken);
+        EXPECT_EQ(fs::exists(folder / name), taken);
+    }
+}
+
+// A server switched off and on again counts nothing of the connections it had: an account's room is whole again.
+TEST_F(RemoteCommands, SwitchedOffAndOnTheServerCountsNoneOfItsFormerConnections)
+{
+    StartServer();
+    SetQuickUser(*server, "anna", "primavera");
+    clsRemote anna;
+    const auto link = [&] {
+        return anna.Client.ImpostaClient(&anna.Tcp, clsString("127.0.0.1:") + port, clsString("anna"),
+                                         clsString("primavera"));
+    };
+    const auto open = [&] {
+        return Outcome([&] {
+            return anna.Client.SqlQuery(clsString("select * from Persone"), clsString()) >= 0 ? "" : "no query";
+        });
+    };
+    ASSERT_TRUE(link());
+    const std::vector<int> users = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort()));
+    ASSERT_EQ(users.size(), 1u);
+    ASSERT_EQ(open(), "");
+    const std::int64_t bytes = server->QueryBytesHeld(users.front());
+    ASSERT_GT(bytes, 0);
+    server->UserBounds.QueryBytes = bytes;
+    EXPECT_EQ(open(), "raised 5");
+    server->SetConnected(false);
+    server->SetConnected(true);
+    ASSERT_TRUE(server->Connected());
+    port = server->BoundPort();
+    EXPECT_EQ(server->QueryBytesHeld(users.front()), 0);
+    ASSERT_TRUE(link());
+    EXPECT_EQ(open(), "") << "the account's room whole again";
+    EXPECT_EQ(open(), "raised 5");
+}
+
+// A connection logging in again holds the slot it has, not one more; with no administrator named the reserved slots
+// are nobody's, whatever name a login gives.
+TEST_F(RemoteCommands, ALoginAgainHoldsItsOwnSlotAndTheReservedOnesWantAnAdministrator)
+{
+    StartServer();
+    server->SetPassword("segreta");
+    server->MaxClients = 1;
+    server->ReservedClients = 1;
+    clsRemote first;
+    ASSERT_TRUE(first.Attach(port));
+    ASSERT_GE(first.Client.Login(std::string(), std::string(), "segreta"), 0);
+    EXPECT_GE(first.Client.Login(std::string(), std::string(), "segreta"), 0) << "its own slot again";
+    {
+        clsRemote second;
+        ASSERT_TRUE(second.Attach(port));
+        EXPECT_EQ(Outcome([&] { return std::to_string(second.Client.Login(std::string(), std::string(), "segreta")); }),
+                  "raised 5")
+            << "an empty name is no administrator's";
+    }
+    EXPECT_EQ(first.Client.GetStatistic(0), serverArchive->GetStatistic(0));
+}
+
+// A text written over a file of its own keeps no copy of what it replaces; an archive's export over its file does.
+TEST_F(RemoteCommands, ATextWrittenOverItsFileKeepsNoCopyOfIt)
+{
+    StartServer();
+    serverArchive->BackupOnSaving = true;
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    for (int time = 0; time < 2; ++time) {
+        ASSERT_TRUE(remote.Client.SqlSaveToTxt(query, clsString("righe.txt"), false, 0, false, {}, true));
+        ASSERT_TRUE(remote.Client.ExportArchive("copia.qfa", ""));
+    }
+    std::vector<std::string> texts;
+    int archives = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("righe", 0) == 0)
+            texts.push_back(name);
+        archives += name.rfind("copia", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(texts, std::vector<std::string>{"righe.txt"});
+    EXPECT_EQ(archives, 2) << "the archive's export and its copy";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -1603,6 +1604,46 @@ TEST_F(RemoteHost, AcknowledgedWritesSurviveAKilledHost)
     }
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_NE(entry.path().filename().string().rfind(".host.qfa.", 0), 0u) << entry.path();
+}
+
+// A stored password is a plain one or a hash read whole: a hash's rounds are refused naming their bounds, anything else
+// amiss naming the form it should have; only a user's hash read whole matches, its digits in either case.
+TEST(RemoteHostHashes, AStoredHashIsReadWholeOrRefusedSayingWhatIsAmiss)
+{
+    const std::string prefix = "$pbkdf2-sha256$";
+    const std::string one = ferrolo::UserPasswordHash("anna", "primavera", 1);
+    const std::string salt = one.substr(prefix.size() + 2, 32);
+    const std::string hash = one.substr(prefix.size() + 2 + 33);
+    ASSERT_EQ(one, prefix + "1$" + salt + "$" + hash);
+    std::string upper = salt + "$" + hash;
+    for (char& digit : upper)
+        digit = static_cast<char>(std::toupper(static_cast<unsigned char>(digit)));
+    const std::string form = "la password registrata non ha la forma $pbkdf2-sha256$<iterazioni>$<sale>$<hash>";
+    const std::string rounds = "' non \xE8 un numero di iterazioni valido: va da 1 a 10000000";
+    const struct {
+        std::string stored;
+        std::string refusal;
+        bool matches;
+    } casi[] = {
+        {one, "", true},
+        {prefix + "1$" + upper, "", true},
+        {"segreta", "", false},
+        {prefix.substr(1) + "1$" + salt + "$" + hash, "", false},
+        {prefix + "1", form, false},
+        {prefix + "1$" + salt, form, false},
+        {prefix + "1$" + salt + "0$" + hash, form, false},
+        {prefix + "1$" + salt.substr(2) + "$" + hash, form, false},
+        {prefix + "1$" + salt + "$" + hash + "0", form, false},
+        {prefix + "1$" + salt + "$" + hash.substr(0, 63) + "g", form, false},
+        {"x" + prefix + "1$" + salt + "$" + hash, form, false},
+        {prefix + "0$" + salt + "$" + hash, "'0" + rounds, false},
+        {prefix + "$" + salt + "$" + hash, "'" + rounds, false},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.stored);
+        EXPECT_EQ(ferrolo::HashRefusal(caso.stored), caso.refusal);
+        EXPECT_EQ(ferrolo::UserPasswordMatches(caso.stored, "anna", "primavera"), caso.matches);
+    }
 }
 
 }  // namespace

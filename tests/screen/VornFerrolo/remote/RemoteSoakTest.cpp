@@ -860,6 +860,13 @@ TEST_F(RemoteSoak, AFillPastAnAccountsCellsHasNoneMadeAhead)
     EXPECT_EQ(ahead(bruno, 4, 3, 1), 3) << "rows at the largest side";
     EXPECT_EQ(ahead(bruno, 4, 4, 1), 0) << "one row past it";
     server->MaxSheetSide = side;
+    // The most cells a sheet's request may make, and one past them.
+    const auto most = server->MaxSheetCells;
+    server->MaxSheetCells = 12;
+    EXPECT_EQ(ahead(bruno, 4, 3, 4), 12) << "at the most cells";
+    server->MaxSheetCells = 11;
+    EXPECT_EQ(ahead(bruno, 4, 3, 4), 0) << "one past them";
+    server->MaxSheetCells = most;
     EXPECT_EQ(fill(anna, 3, 1, 1), "5");
     EXPECT_EQ(fill(again, 3, 1, 1), "5");
     EXPECT_EQ(cells(), 12);
