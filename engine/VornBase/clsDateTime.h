@@ -48,7 +48,7 @@ public:
     bool SetFromTime(std::time_t time);
     bool SetFromTm(const std::tm* time);
     bool SetRaw(std::uint64_t raw);
-    bool FromBytes(const clsString& bytes);
+    [[nodiscard]] bool FromBytes(const clsString& bytes);
     bool SetDaySerial(int serial);
     bool SetDouble(double value);
     bool Validate();

@@ -37,7 +37,7 @@ clsString DoubleText(double value)
     return out;
 }
 
-double TextDouble(const clsString& text)
+std::optional<double> TextDouble(const clsString& text)
 {
     const char* begin = text.Text();
     const char* end = begin + text.Length();
@@ -46,8 +46,9 @@ double TextDouble(const clsString& text)
     if (begin < end && *begin == '+')
         ++begin;
     double value = 0;
-    if (std::from_chars(begin, end, value).ec != std::errc())
-        return 0;
+    const auto read = std::from_chars(begin, end, value);
+    if (read.ec != std::errc() || read.ptr != end)
+        return std::nullopt;
     return value;
 }
 
@@ -309,7 +310,10 @@ double clsTcpPacket::UnPack_double()
     CheckCode(itDouble);
     clsString text;
     UnPack_string(text);
-    return TextDouble(text);
+    const std::optional<double> value = TextDouble(text);
+    if (!value)
+        Fail("clsTcpPacket::UnPack_double failed!");
+    return *value;
 }
 
 void clsTcpPacket::UnPack_string(clsString& value)
@@ -331,7 +335,11 @@ void clsTcpPacket::UnPack_clsDateTime(vornbase::clsDateTime& value)
     CheckCode(itDateTime);
     clsString bytes;
     UnPack_string(bytes);
-    value.FromBytes(bytes);
+    // An empty date travels as no bytes; any other is its eight bytes, read whole.
+    if (bytes.IsEmpty())
+        value.Clear();
+    else if (bytes.Length() != 8 || !value.FromBytes(bytes))
+        Fail("clsTcpPacket::UnPack_clsDateTime failed!");
 }
 
 void clsTcpPacket::UnPack_clsCurrency(vornbase::clsCurrency& value)

@@ -5,6 +5,7 @@
 #include "engine/VornBase/clsString.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace vornbase {
 class clsCInts;
@@ -149,7 +150,7 @@ private:
 
 // The text a double travels as: the shortest that reads back to the same value, with a decimal point.
 clsString DoubleText(double value);
-// The number of such a text after leading blanks; 0 for an empty or unreadable text.
-double TextDouble(const clsString& text);
+// The number of such a text after leading blanks and a plus, read whole; none for any other text.
+std::optional<double> TextDouble(const clsString& text);
 
 }  // namespace vsockets

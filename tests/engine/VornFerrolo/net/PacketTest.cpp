@@ -152,7 +152,37 @@ TEST(TcpPacket, DoublesTravelAsTheShortestExactText)
         EXPECT_EQ(packet.UnPack_double(), value);
     }
     EXPECT_EQ(vsockets::TextDouble(" 2.5"), 2.5);
-    EXPECT_EQ(vsockets::TextDouble(""), 0.0);
+}
+
+// A number or a date a peer sends is read whole or the request refused: never its start, never 0.
+TEST(TcpPacket, ANumberOrADateIsReadWholeOrRefused)
+{
+    for (const char* text : {"", "+", "2.5x", "2.5 ", "abc", "1e", "--1", "2,5"}) {
+        EXPECT_FALSE(vsockets::TextDouble(text).has_value()) << text;
+        clsTcpPacket packet;
+        packet.PutCode(vsockets::itDouble);
+        packet.Pack_string(text);
+        packet.SkipHeader();
+        EXPECT_EQ(ErrorOf([&] { packet.UnPack_double(); }), "clsTcpPacket::UnPack_double failed!") << text;
+    }
+    const vornbase::clsDateTime day = vornbase::clsDateTime::InitFromParts(2024, 3, 5, 14, 7, 9000);
+    const std::string whole = day.ToBytes().ToStdString();
+    for (const std::string& bytes : {whole.substr(0, 7), whole + "x", std::string(8, '\xff')}) {
+        clsTcpPacket packet;
+        packet.PutCode(vsockets::itDateTime);
+        packet.Pack_string(clsString::FromStdString(bytes));
+        packet.SkipHeader();
+        vornbase::clsDateTime date = vornbase::clsDateTime::InitFromParts(2000, 1, 1);
+        EXPECT_EQ(ErrorOf([&] { packet.UnPack_clsDateTime(date); }), "clsTcpPacket::UnPack_clsDateTime failed!")
+            << bytes.size();
+    }
+    clsTcpPacket packet;
+    packet.PutCode(vsockets::itDateTime);
+    packet.Pack_string(clsString::FromStdString(whole));
+    packet.SkipHeader();
+    vornbase::clsDateTime date;
+    packet.UnPack_clsDateTime(date);
+    EXPECT_EQ(date, day);
 }
 
 TEST(TcpPacket, ReadingFailures)
@@ -383,7 +413,7 @@ TEST(TcpPacket, BoolsAndNumbersReadBackFromEachOfTheirForms)
     struct {
         const char* text;
         double value;
-    } const numbers[] = {{"+2.5", 2.5}, {" \t+7", 7.0}, {"-0.25", -0.25}, {"+", 0.0}};
+    } const numbers[] = {{"+2.5", 2.5}, {" \t+7", 7.0}, {"-0.25", -0.25}};
     for (const auto& each : numbers)
         EXPECT_EQ(vsockets::TextDouble(each.text), each.value) << each.text;
 }
