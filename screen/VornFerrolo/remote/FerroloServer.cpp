@@ -900,7 +900,6 @@ struct TFerroloServer::clsPending {
     // For an export: the file its bounds count; the file written, the tables it holds and the account that asked,
     // for a copy taken again, which lists again the tables asked (none: all).
     std::string file;
-    bool existed = false;
     std::string target;
     std::string tables;
     std::string asked;
@@ -919,7 +918,6 @@ struct clsStagedExport {
             target = std::move(other.target);
             written = std::exchange(other.written, {});
             code = other.code;
-            existed = other.existed;
             backup = other.backup;
             release = other.release;
             who = std::move(other.who);
@@ -941,7 +939,6 @@ struct clsStagedExport {
     std::string target;
     std::string written;
     int code = 0;
-    bool existed = false;
     bool backup = false;
     int release = 0;
     std::string who;
@@ -1272,15 +1269,12 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             packet->Pack_int(kOverLimit);
             return true;
         }
-        std::error_code missing;
-        const bool existed = !file.empty() && std::filesystem::exists(file, missing);
         // An export writes beside its target under a name of its own: the target stays as it was until the answer
         // is done.
         std::optional<clsStagedExport> staged;
         if (!file.empty()) {
             RemoveExportLeftovers(file);
             staged.emplace(file, code);
-            staged->existed = existed;
             staged->backup = code == 27 && archive_->BackupOnSaving;
             staged->release = engine.GetIncrementalRelease();
         }
@@ -1415,7 +1409,6 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
             // Written after the lock, and answered then; the writes a save holds are told where it goes in place.
             snapshot->asked = asked;
             snapshot->file = file;
-            snapshot->existed = existed;
             // An export's copy starts here, the cells apart back in place: a change from now on has it taken again.
             if (code == 27 && snapshot->copyLater) {
                 const int begun = engine.CopySnapshot(snapshot->snapshot, 0);
@@ -1797,7 +1790,6 @@ void TFerroloServer::FinishSnapshot(clsTcpPacket& packet)
         if (job.code == 27 && written) {
             staged.emplace(job.target, job.code);
             staged->written = job.snapshot.TakeWritten();
-            staged->existed = job.existed;
             staged->backup = archive_->BackupOnSaving;
             staged->release = archive_->Engine().GetIncrementalRelease();
         }
@@ -2450,7 +2442,6 @@ TFerroloServer::clsCounts TFerroloServer::AccountCounts(int user) const
     all.account = found->second.account;
     for (const auto& [id, counts] : held_) {
         if (counts.account == all.account) {
-            all.cells += counts.cells;
             all.variableBytes += counts.variableBytes;
             all.ownRows += counts.ownRows;
             all.ownBytes += counts.ownBytes;
