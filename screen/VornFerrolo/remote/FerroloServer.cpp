@@ -875,6 +875,8 @@ struct TFerroloServer::clsPending {
     std::uint64_t appended = 0;
     // The writes a failed sync refused undone when taken: one undone since may be in the snapshot.
     std::uint64_t undone = 0;
+    // For a save: the requests that may have written the archive when the snapshot was taken.
+    std::uint64_t writes = 0;
     // A fold of the journal after a write: that write's answer is left as it is.
     bool fold = false;
     // For a held-back change: its rows, and what it was counted for (the connection's counts after it). It adds rows
@@ -1164,6 +1166,9 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
     // No record is appended beside this request but by it.
     packet->Awaits = journal_.Appended();
     packet->Wrote = false;
+    // A request taken alone may write the archive: a save copied before it does not hold it.
+    if (!packet->Shared)
+        ++writes_;
     try {
         packet->SkipHeader();
         const int code = packet->UnPack_int();
@@ -1699,6 +1704,7 @@ std::unique_ptr<TFerroloServer::clsPending> TFerroloServer::TakeSnapshot(clsTcpP
             job->starts = journal_.Starts();
             job->end = journal_.End();
             job->appended = journal_.Appended();
+            job->writes = writes_;
             // Copied after the lock, beside the readers.
             taken = engine.BeginSnapshot(clsString::FromStdString(archive_->GetArchive()), archive_->Key,
                                          archive_->BackupOnSaving, {}, job->snapshot);
@@ -1867,6 +1873,7 @@ bool TFerroloServer::CopyLater(clsPending& job)
                                          clsString::FromStdString(job.tables), job.snapshot);
         } else {
             job.snapshot.CopyAgain();
+            job.writes = writes_;
             copied = archive_ != nullptr && marks() && engine.CopySnapshot(job.snapshot, SIZE_MAX) == 1;
         }
         UnLock();
@@ -1956,6 +1963,9 @@ bool TFerroloServer::PlaceSave(clsPending& job, bool written)
         }
         return saved;
     }
+    // With no request that may write since the snapshot, the file holds all memory does: the archive is saved.
+    if (!job.fold && !owed_ && writes_ == job.writes && undone_ == job.undone)
+        engine.RestoreFileName(engine.GetFileName(), false);
     // The snapshot holds the writes journaled up to its taking, not those appended since.
     savedUpto_ = std::max(savedUpto_, job.appended);
     while (!unsynced_.empty() && unsynced_.front().end <= job.appended)

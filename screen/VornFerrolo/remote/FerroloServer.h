@@ -478,6 +478,8 @@ private:
     bool refusedInFile_ = false;
     // Under the lock: the writes undone so far.
     std::uint64_t undone_ = 0;
+    // Under the lock: the requests so far that may have written the archive (every one taken alone).
+    std::uint64_t writes_ = 0;
 };
 
 // Brings a loaded archive to what the records of its journal hold, as a starting server does; the files stay as

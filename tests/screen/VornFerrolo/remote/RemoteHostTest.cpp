@@ -28,6 +28,7 @@
 #include <random>
 #include <thread>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -1644,6 +1645,111 @@ TEST(RemoteHostHashes, AStoredHashIsReadWholeOrRefusedSayingWhatIsAmiss)
         EXPECT_EQ(ferrolo::HashRefusal(caso.stored), caso.refusal);
         EXPECT_EQ(ferrolo::UserPasswordMatches(caso.stored, "anna", "primavera"), caso.matches);
     }
+}
+
+// The host's archive and its backups, each by name with its bytes.
+std::map<std::string, std::string> SavedFiles(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "host.qfa" || name.rfind("host.~", 0) == 0) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            files[name] = std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        }
+    }
+    return files;
+}
+
+// Runs a step once, on the thread of a save whose file is written beside the archive's, before it takes the lock to
+// put that file in place.
+class clsSaveBeside : public TFerrPalvero {
+public:
+    explicit clsSaveBeside(fs::path folder) : TFerrPalvero("palvero"), folder_(std::move(folder)) {}
+    void Before(std::function<void()> step)
+    {
+        step_ = std::move(step);
+        armed_ = true;
+    }
+    bool Lock() override
+    {
+        std::error_code error;
+        bool beside = false;
+        for (const auto& entry : fs::directory_iterator(folder_, error))
+            beside = beside || entry.path().filename().string().rfind(".host.qfa.", 0) == 0;
+        if (beside && armed_.exchange(false))
+            step_();
+        return TFerrPalvero::Lock();
+    }
+
+private:
+    fs::path folder_;
+    std::function<void()> step_;
+    std::atomic<bool> armed_{false};
+};
+
+// Writes not each saved, AutoSave writes the archive beside the requests. With no write since, the next AutoSaves
+// write nothing: the file stays, no backup is made and the backups of the earlier states stay. A write while a save
+// is written beside stays marked: the next AutoSave writes it, and a restart finds it.
+TEST_F(RemoteHost, AnAutoSaveWithoutAWriteSinceKeepsTheFileAndItsBackups)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "NoUsers=1\nSaveEachWrite=0\n");
+    {
+        clsSaveBeside host(folder);
+        host.Start();
+        host.SetConnected(true);
+        ASSERT_FALSE(static_cast<bool>(host.SaveEachWrite));
+        host.Lock();
+        host.GetFerroloArchive()->AutoSave = true;
+        host.UnLock();
+        clsRemote remote;
+        clsRemote other;
+        ASSERT_TRUE(remote.Link(hostPort));
+        ASSERT_TRUE(other.Link(hostPort));
+        const auto insert = [](clsRemote& peer, int key) {
+            return peer.Client.SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (") + key +
+                                          ",'n',61)");
+        };
+        for (const int key : {10, 11}) {
+            EXPECT_EQ(insert(remote, key), 1);
+            EXPECT_TRUE(remote.Client.TestForSave()) << key;
+        }
+        const std::map<std::string, std::string> saved = SavedFiles(folder);
+        ASSERT_EQ(saved.size(), 3u) << "the file and the backups of its two earlier states";
+        const auto names = [](const std::map<std::string, std::string>& files) {
+            std::string listed;
+            for (const auto& [name, bytes] : files)
+                listed += name + " (" + std::to_string(bytes.size()) + " bytes) ";
+            return listed;
+        };
+        for (int save = 0; save < 2; ++save) {
+            EXPECT_FALSE(remote.Client.TestForSave()) << save;
+            const std::map<std::string, std::string> now = SavedFiles(folder);
+            EXPECT_TRUE(now == saved) << save << ": " << names(now) << "were " << names(saved);
+        }
+        EXPECT_EQ(insert(remote, 12), 1);
+        host.Before([&] { EXPECT_EQ(insert(other, 13), 1); });
+        EXPECT_TRUE(remote.Client.TestForSave());
+        const auto inFile = [this] {
+            TFerroloArchive fresh("fresh");
+            fresh.SetArchive(Path("host.qfa"));
+            fresh.SetConnected(true);
+            return fresh.SqlExecuteCount(clsString("select * from Persone where idPersona >= 10"));
+        };
+        EXPECT_EQ(inFile(), 3);
+        EXPECT_TRUE(remote.Client.TestForSave()) << "the write while the save was written beside";
+        EXPECT_EQ(inFile(), 4);
+        EXPECT_EQ(SavedFiles(folder).size(), 5u);
+        host.Stop();
+    }
+    TFerrPalvero again("palvero");
+    again.Start();
+    again.SetConnected(true);
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(hostPort));
+    EXPECT_EQ(remote.Client.SqlExecuteCount(clsString("select * from Persone where idPersona >= 10")), 4);
+    again.SetConnected(false);
 }
 
 }  // namespace
