@@ -18,10 +18,6 @@ inline constexpr const char* kImpostazionePasswordFatture = "User_RazodUdovida_P
 inline constexpr const char* kMembroUtenteFatture = "username";
 inline constexpr const char* kMembroPasswordFatture = "password";
 
-// Every brace and bracket outside the strings closed by its own kind, and no string left open: the JSON reader
-// takes a text cut short after any closing brace for a whole one.
-bool JsonChiuso(std::string_view testo);
-
 // The clock of the exchanges with the service (the trace file's day, the marking moment); an empty function
 // restores the machine's.
 void ImpostaOrologioServizioFatture(std::function<vornbase::clsDateTime()> orologio);
