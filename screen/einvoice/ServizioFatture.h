@@ -1,7 +1,6 @@
 #pragma once
 // The outside e-invoice service: the settings that reach it and the names of its login.
 #include <functional>
-#include <string_view>
 
 namespace vornbase {
 class clsDateTime;
