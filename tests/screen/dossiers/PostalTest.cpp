@@ -575,6 +575,10 @@ TEST_P(PostalTest, AnswersWithoutAPageOrFromAFailedCallStoreNothing)
          "\"user_login\":\"\"},\"data\":{\"attributes\":{\"uuid\":\"Q-77\"}}}"},
         {8, {422, "{\"errors\": [ {\"parameter\": \"x\"} ]}"},
          "Errore nell'invio!\n\n{\"errors\": [{\"parameter\": \"x\"}]}"},
+        // Cut short after an inner closing brace: its page and code are not taken.
+        {7, {201, "{\"data\":{\"attributes\":{\"uuid\":\"Q-78\",\"webLink\":\"https://servizio.example/Q-78\"}}"},
+         "Errore nell'invio!\n\nErrore\r\nRisposta del servizio non leggibile\r\n{\"data\":{\"attributes\":{\"uuid\":"
+         "\"Q-78\",\"webLink\":\"https://servizio.example/Q-78\"}}"},
     };
     ArchivioPostale(Con(Dossier(7), Dossier(8)));
     ApertiDallaShell shell;
