@@ -68,8 +68,9 @@ public:
     // -1 when read (a missing file adds nothing); -2, adding nothing, for a file nested deeper than 1000 levels.
     virtual int LoadFormFile(const clsString& fileName);
     virtual bool ReadJsonTokens(const clsPCollection<clsString>& tokens, int& position);
-    virtual bool ParseJson(const clsString& text);
-    virtual bool LoadJsonFile(const clsString& fileName);
+    // False for a text that is not one whole object or list: cut short, unmatched, or more after its end.
+    [[nodiscard]] virtual bool ParseJson(const clsString& text);
+    [[nodiscard]] virtual bool LoadJsonFile(const clsString& fileName);
 
     clsXML& CopyFrom(const clsXML& source);
     clsXML* Clone(clsXML* newParent) const;

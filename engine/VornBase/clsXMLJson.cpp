@@ -111,6 +111,34 @@ clsString TokenText(std::string_view token)
     return xmltext::ToString(xmltext::UnescapeJson(token));
 }
 
+// One whole value: every brace and bracket outside the strings closed by its own kind, no string left open, and
+// the outermost closing the last byte (a text cut short after an inner closing, or more after the end, is refused).
+bool Whole(std::string_view text)
+{
+    std::string expected;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            expected += c == '{' ? '}' : ']';
+        } else if (c == '}' || c == ']') {
+            if (expected.empty() || expected.back() != c)
+                return false;
+            expected.pop_back();
+            if (expected.empty())
+                return i + 1 == text.size();
+        }
+    }
+    return false;
+}
+
 bool IsBareValue(std::string_view token) noexcept
 {
     if (!token.empty() && token.front() >= '0' && token.front() <= '9')
@@ -132,7 +160,7 @@ bool clsXML::ParseJson(const clsString& text)
         return false;
     char first = collapsed.front();
     char last = collapsed.back();
-    if (!((first == '{' && last == '}') || (first == '[' && last == ']')))
+    if (!((first == '{' && last == '}') || (first == '[' && last == ']')) || !Whole(collapsed))
         return false;
     clsPCollection<clsString> tokens(1);
     Tokenize(collapsed, tokens);

@@ -270,12 +270,12 @@ int RunService(const ServiceCommand& command, std::string& answer, CURL* reuse)
     if (IsRestCall(command))
         return RestAnswer(command, status, received, answer);
     const std::size_t first = received.find_first_not_of(" \r\n\t");
-    if (first == std::string::npos || received[first] != '{') {
+    clsXML parsed;
+    if (first == std::string::npos || received[first] != '{' ||
+        !parsed.ParseJson(clsString::FromStdString(received.substr(first)).FromUtf8())) {
         answer = "Risposta del servizio non leggibile\r\n" + received;
         return kHttpError;
     }
-    clsXML parsed;
-    parsed.ParseJson(clsString::FromStdString(received).FromUtf8());
     const std::string own = "{\"vorncall\":{" + OwnMembers(command.call, parsed) + "}";
     const std::size_t rest = received.find_first_not_of(" \r\n\t", first + 1);
     answer = own + (rest != std::string::npos && received[rest] == '}' ? "" : ",") + received.substr(first + 1);

@@ -156,7 +156,7 @@ int RestAnswer(const ServiceCommand& command, long status, const std::string& re
         const std::size_t first = received.find_first_not_of(" \r\n\t");
         clsXML parsed;
         valid = first != std::string::npos && received[first] == '{' &&
-                parsed.ParseJson(clsString::FromStdString(received).FromUtf8()) &&
+                parsed.ParseJson(clsString::FromStdString(received.substr(first)).FromUtf8()) &&
                 Utf8Of(parsed.GetPathValue("/data/type")) == command.validDataType;
     }
     if (!valid) {

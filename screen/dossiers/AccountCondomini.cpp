@@ -74,9 +74,8 @@ void RegistraAccount(TfrmPasswordFascicolo& form, const clsIndirizzo& indirizzo,
     profilo->AddValue(clsString("allowCommercialCommunications"), clsString("false"));
     ChiamataRest chiamata{clsString("users/me/users"), clsString(), clsString("CREATED"), clsString("users"), &corpo};
     clsString risposta;
-    if (EseguiChiamataRest(form, chiamata, risposta)) {
-        clsXML albero;
-        LeggiRispostaServizio(risposta, albero);
+    clsXML albero;
+    if (EseguiChiamataRest(form, chiamata, risposta) && LeggiRispostaServizio(risposta, albero)) {
         conto.account = ValoreDati(albero, "id");
         if (!conto.account.IsEmpty())
             conto.uuid = ValoreDati(albero, "uuid");
@@ -94,11 +93,10 @@ void RegistraAccount(TfrmPasswordFascicolo& form, const clsIndirizzo& indirizzo,
     if (!EseguiChiamataWeb(form, dati, conto.account, clsString(), clsString("accounts"), false))
         return;
     dati->SetAttribute(vorncall::envelope::kFindFiscalCode, indirizzo.cf);
-    if (!ChiamaServizio(radice, risposta))
+    clsXML trovato;
+    if (!ChiamaServizio(radice, risposta) || !LeggiRispostaServizio(risposta, trovato))
         return;
-    clsXML albero;
-    LeggiRispostaServizio(risposta, albero);
-    const clsXML* trovati = albero.FindPath("/vorncall/accounts");
+    const clsXML* trovati = trovato.FindPath("/vorncall/accounts");
     const int quanti = trovati != nullptr ? trovati->ChildCount() : 0;
     for (int i = 0; i < quanti; ++i) {
         const clsString id = trovati->ChildAt(i)->GetChildValue("id");
@@ -140,10 +138,9 @@ clsString LeggiProfiloFatturazionePredefinito(TfrmPasswordFascicolo& form, const
     ChiamataRest chiamata{clsString("users/") + account + "/billing-profiles/default", clsString("get"),
                           clsString("OK"), clsString("user-billing-profiles")};
     clsString risposta;
-    if (!EseguiChiamataRest(form, chiamata, risposta))
-        return clsString();
     clsXML albero;
-    LeggiRispostaServizio(risposta, albero);
+    if (!EseguiChiamataRest(form, chiamata, risposta) || !LeggiRispostaServizio(risposta, albero))
+        return clsString();
     return ValoreDati(albero, "uuid", "id");
 }
 
@@ -153,10 +150,9 @@ clsString LeggiAutorizzazioneMAV(TfrmPasswordFascicolo& form, const clsString& a
                               "/mav-order-self-printing-authorizations/mine",
                           clsString("get"), clsString("OK"), clsString("mav-order-self-printing-authorizations")};
     clsString risposta;
-    if (!EseguiChiamataRest(form, chiamata, risposta))
-        return clsString();
     clsXML albero;
-    LeggiRispostaServizio(risposta, albero);
+    if (!EseguiChiamataRest(form, chiamata, risposta) || !LeggiRispostaServizio(risposta, albero))
+        return clsString();
     return ValoreDati(albero, "uuid");
 }
 
@@ -188,11 +184,9 @@ clsString RegistraProfiloFatturazione(TfrmPasswordFascicolo& form, const clsStri
                           clsString("foo-bars"), &corpo};
     clsString risposta;
     clsString uuid;
-    if (EseguiChiamataRest(form, chiamata, risposta)) {
-        clsXML albero;
-        LeggiRispostaServizio(risposta, albero);
+    clsXML albero;
+    if (EseguiChiamataRest(form, chiamata, risposta) && LeggiRispostaServizio(risposta, albero))
         uuid = ValoreDati(albero, "uuid", "id");
-    }
     return uuid.IsEmpty() ? LeggiProfiloFatturazionePredefinito(form, account) : uuid;
 }
 

@@ -62,11 +62,13 @@ bool EseguiChiamataRest(TfrmPasswordFascicolo& form, const ChiamataRest& chiamat
     return ChiamaServizio(radice, risposta);
 }
 
-void LeggiRispostaServizio(const clsString& risposta, clsXML& albero)
+bool LeggiRispostaServizio(const clsString& risposta, clsXML& albero)
 {
     const int graffa = risposta.FindChar('{');
-    if (graffa >= 0)
-        albero.ParseJson(risposta.Mid(graffa));
+    if (graffa >= 0 && albero.ParseJson(risposta.Mid(graffa)))
+        return true;
+    albero.Clear();
+    return false;
 }
 
 clsString ValoreDati(clsXML& albero, const char* nome, const char* riserva)

@@ -32,8 +32,8 @@ void ValoreTesto(vornbase::clsXML* nodo, const char* nome, const vornbase::clsSt
 bool EseguiChiamataRest(TfrmPasswordFascicolo& form, const ChiamataRest& chiamata, vornbase::clsString& risposta);
 // Sends a request document whose envelope is set; true when the helper succeeded.
 bool ChiamaServizio(const vornbase::clsXML& radice, vornbase::clsString& risposta);
-// The answer's JSON, from its first "{" (an empty tree without one).
-void LeggiRispostaServizio(const vornbase::clsString& risposta, vornbase::clsXML& albero);
+// The answer's JSON, from its first "{": false, with an empty tree, when it has none or it is not whole.
+[[nodiscard]] bool LeggiRispostaServizio(const vornbase::clsString& risposta, vornbase::clsXML& albero);
 // The value below the answer's "/data": the first of the names that is not empty.
 vornbase::clsString ValoreDati(vornbase::clsXML& albero, const char* nome, const char* riserva = nullptr);
 

@@ -98,9 +98,8 @@ bool InviaFlussoCAF(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo, vornba
                                         clsString("post"), clsString("CREATED"), clsString(), &corpo};
             clsString risposta;
             bool registrato = false;
-            if (EseguiChiamataRest(form, chiamata, risposta)) {
-                clsXML albero;
-                LeggiRispostaServizio(risposta, albero);
+            clsXML albero;
+            if (EseguiChiamataRest(form, chiamata, risposta) && LeggiRispostaServizio(risposta, albero)) {
                 const clsString sessione = ValoreDati(albero, "id");
                 if (!sessione.IsEmpty()) {
                     RegistraLogFascicolo(idFascicolo, clsString("sessione ") + tipo + " " + documento, sessione);

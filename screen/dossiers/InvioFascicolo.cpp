@@ -367,15 +367,14 @@ bool TfrmPasswordFascicolo::AccediAlServizio(vornbase::clsCStrings& messaggi)
     dati->SetAttribute("PhoneNumberUuid", registrazione);
     dati->SetAttribute("ConfirmationCode", codice);
     clsString risposta("Errore\r\nNon riesco a collegarmi al sito di DoduvOzudadi!");
-    if (!busta || !ChiamaServizio(radice, risposta)) {
+    vornbase::clsXML albero;
+    if (!busta || !ChiamaServizio(radice, risposta) || !LeggiRispostaServizio(risposta, albero)) {
         // The refusal shows and the form stays open, so that the operator sees why and can try again.
         messaggi.Add(new clsString(risposta));
         MostraMessaggiRisposta(*this, risposta);
         condavero::MostraMessaggio(clsString("Invio non completato!"), true, false);
         return false;
     }
-    vornbase::clsXML albero;
-    LeggiRispostaServizio(risposta, albero);
     if (Modo == '>') {
         clsString indirizzo = albero.GetPathValue(clsString("/vorncall/user_login")).Trim();
         // Only a web address of the answer reaches the shell: a path there would start a program.
@@ -479,8 +478,14 @@ void MostraMessaggiRisposta(TfrmPasswordFascicolo& form, const clsString& testo)
     vornbase::clsXML risposta;
     if (graffa != std::string::npos) {
         guida = graffa == 0 ? tutto : tutto.substr(0, graffa - 1);
-        risposta.ParseJson(clsString(tutto.substr(graffa).c_str()));
-        form.memSistema->SetText(condavero::ToQt(risposta.ToJson(clsString("  "))));
+        // An answer not read whole is shown as it came.
+        const clsString json(tutto.substr(graffa).c_str());
+        if (risposta.ParseJson(json)) {
+            form.memSistema->SetText(condavero::ToQt(risposta.ToJson(clsString("  "))));
+        } else {
+            risposta.Clear();
+            form.memSistema->SetText(condavero::ToQt(json));
+        }
     } else {
         form.memSistema->SetText(QString());
     }

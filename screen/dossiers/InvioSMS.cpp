@@ -91,8 +91,10 @@ bool InviaSMSFascicolo(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo, vor
     }
     AggiungiMessaggio(messaggi, risposta);
     clsXML albero;
-    LeggiRispostaServizio(risposta, albero);
-    const clsString codice = albero.GetPathValue(clsString("/vorncall/legacySendCode")).Trim();
+    // An answer not read whole gives no code: the send may have been taken all the same.
+    const clsString codice = LeggiRispostaServizio(risposta, albero)
+                                 ? albero.GetPathValue(clsString("/vorncall/legacySendCode")).Trim()
+                                 : clsString();
     if (codice.IsEmpty()) {
         // The service took the send: saying it failed would invite a second paid send.
         form.AvvisoEsito = clsString("Il servizio ha accettato l'invio senza restituire un codice: verificalo su "

@@ -231,11 +231,15 @@ bool AggiungiDestinatari(TfrmPasswordFascicolo& form, const Spedizione& spedizio
     return inviabile;
 }
 
-// The answer's JSON from its first "{" on (the whole text after a "{" when it has none).
-void LeggiRisposta(const clsString& risposta, clsXML& albero)
+// The answer's JSON from its first "{" on (the whole text after a "{" when it has none): false, with an empty tree,
+// when it is not whole.
+[[nodiscard]] bool LeggiRisposta(const clsString& risposta, clsXML& albero)
 {
     const int graffa = risposta.FindChar('{');
-    albero.ParseJson(graffa >= 0 ? risposta.Mid(graffa) : clsString("{") + risposta);
+    if (albero.ParseJson(graffa >= 0 ? risposta.Mid(graffa) : clsString("{") + risposta))
+        return true;
+    albero.Clear();
+    return false;
 }
 
 // A whole number as the service writes amounts: a decimal point, at most ten decimals, no trailing zeros.
@@ -467,7 +471,7 @@ bool InviaPostalizzazione(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo, 
     clsString risposta;
     const bool riuscita = app != nullptr && app->CallHelperDll(radice, risposta) == 0;
     clsXML albero;
-    LeggiRisposta(risposta, albero);
+    const bool letta = LeggiRisposta(risposta, albero);
     if (!riuscita) {
         clsString compatta = albero.ToJson(clsString(), true);
         if (compatta.IsEmpty() || compatta == clsString("{}"))
@@ -477,7 +481,7 @@ bool InviaPostalizzazione(TfrmPasswordFascicolo& form, db::TDataSet* fascicolo, 
     }
     const clsString pagina = albero.GetPathValue("/vorncall/web_link");
     const clsString codice = albero.GetPathValue("/vorncall/uuid");
-    if (pagina.IsEmpty() || codice.IsEmpty()) {
+    if (!letta || pagina.IsEmpty() || codice.IsEmpty()) {
         Aggiungi(messaggi, clsString(kNessunaConnessione) + "\n\n" + risposta);
         return false;
     }

@@ -72,7 +72,8 @@ clsString ScaricaRicevutaMAV(TfrmPasswordFascicolo& form, const clsString& uuid)
 clsString BloccoRicevutaMAV(const clsString& risposta)
 {
     clsXML albero;
-    LeggiRispostaServizio(risposta, albero);
+    if (!LeggiRispostaServizio(risposta, albero))
+        return clsString();
     clsString dati = albero.GetPathValue(clsString("/data"));
     dati.Trim();
     if (!Base64Valido(dati.ToStdString()))
@@ -99,8 +100,11 @@ void ScaricaEsitiMAV(TfrmPasswordFascicolo& form)
     const clsString elenco = ElencoRicevuteMAV(form, tutti);
     vornbase::clsCStrings messaggi;
     int acquisiti = 0;
-    if (elenco.IsEmpty()) {
-        messaggi.Add(new clsString("Non riesco a leggere l'elenco degli esiti MAV da DoduvOzudadi."));
+    const clsString illeggibile("Non riesco a leggere l'elenco degli esiti MAV da DoduvOzudadi.");
+    clsXML albero;
+    const bool letto = !elenco.IsEmpty() && LeggiRispostaServizio(elenco, albero);
+    if (!letto) {
+        messaggi.Add(new clsString(illeggibile));
     } else {
         // A receipt already stored is never stored twice: its payments would be registered again.
         std::set<std::string> presenti;
@@ -109,8 +113,6 @@ void ScaricaEsitiMAV(TfrmPasswordFascicolo& form)
             for (; !esiti.Eof(); esiti.Next())
                 presenti.insert(esiti.GetString("EsitoUuid").Trim().ToStdString());
         }
-        clsXML albero;
-        LeggiRispostaServizio(elenco, albero);
         const clsXML* dati = albero.FindPath("/data");
         const int quanti = dati != nullptr ? dati->ChildCount() : 0;
         clsSmartDataSet esiti(std::string("EsitiMAV"), true);
@@ -152,7 +154,10 @@ void ScaricaEsitiMAV(TfrmPasswordFascicolo& form)
     condavero::MostraAvanzamento(clsString("Ok"));
     if (messaggi.Count() > 0)
         MostraMessaggiRisposta(form, messaggi.GetText(clsString("\r\n")));
-    condavero::MostraMessaggio(acquisiti != 0 ? clsString("Ho acquisito N.") + acquisiti + " flussi di esito MAV"
-                                              : clsString("Non ci sono nuovi flussi di esiti MAV da acquisire"),
-                               false, false);
+    if (!letto)
+        condavero::MostraMessaggio(illeggibile, true, false);
+    else
+        condavero::MostraMessaggio(acquisiti != 0 ? clsString("Ho acquisito N.") + acquisiti + " flussi di esito MAV"
+                                                  : clsString("Non ci sono nuovi flussi di esiti MAV da acquisire"),
+                                   false, false);
 }

@@ -198,30 +198,6 @@ std::vector<std::string> FileDellaCartella(const std::string& cartella)
 
 }  // namespace
 
-bool JsonChiuso(std::string_view testo)
-{
-    std::string attesi;
-    bool stringa = false;
-    for (std::size_t i = 0; i < testo.size(); ++i) {
-        const char c = testo[i];
-        if (stringa) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                stringa = false;
-        } else if (c == '"') {
-            stringa = true;
-        } else if (c == '{' || c == '[') {
-            attesi += c == '{' ? '}' : ']';
-        } else if (c == '}' || c == ']') {
-            if (attesi.empty() || attesi.back() != c)
-                return false;
-            attesi.pop_back();
-        }
-    }
-    return !stringa && attesi.empty();
-}
-
 void TfrmFattureElettroniche::cmdImportaClick()
 {
     dbg->SetEnabled(false);
@@ -286,7 +262,7 @@ void TfrmFattureElettroniche::AcquisisciFile(const std::string& percorso, vornba
     vornbase::clsXML documento;
     const std::string tipo = Estensione(nome);
     if (tipo == "json") {
-        if (!JsonChiuso(bytes) || !documento.ParseJson(contenuto))
+        if (!documento.ParseJson(contenuto))
             documento.Clear();
         if (documento.ChildCount() == 0) {
             messaggi.AddCopies(clsString("--- Acquisizione di ") + percorsoInterno, 1);

@@ -103,8 +103,7 @@ std::string TestoJson(const clsString& testo)
 // The service's answer read whole, or nothing of it: a text cut short after a closing brace is no answer.
 void LeggiRisposta(vornbase::clsXML& documento, const clsString& risposta)
 {
-    const std::string_view testo(risposta.Text(), static_cast<std::size_t>(risposta.Length()));
-    if (!JsonChiuso(testo) || !documento.ParseJson(risposta))
+    if (!documento.ParseJson(risposta))
         documento.Clear();
 }
 

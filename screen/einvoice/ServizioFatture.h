@@ -1,7 +1,6 @@
 #pragma once
 // The outside e-invoice service: the settings that reach it and the names of its login.
 #include <functional>
-#include <string_view>
 
 namespace vornbase {
 class clsDateTime;
@@ -17,10 +16,6 @@ inline constexpr const char* kImpostazionePasswordFatture = "User_RazodUdovida_P
 // The members of the login body.
 inline constexpr const char* kMembroUtenteFatture = "username";
 inline constexpr const char* kMembroPasswordFatture = "password";
-
-// Every brace and bracket outside the strings closed by its own kind, and no string left open: the JSON reader
-// takes a text cut short after any closing brace for a whole one.
-bool JsonChiuso(std::string_view testo);
 
 // The clock of the exchanges with the service (the trace file's day, the marking moment); an empty function
 // restores the machine's.

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace vornbase {
 namespace {
@@ -83,6 +84,40 @@ TEST(Json, ParseTable)
         EXPECT_EQ(doc.ParseJson(row.text), row.ok) << row.text;
         EXPECT_EQ(Shape(doc), row.shape) << row.text;
     }
+}
+
+// One whole value is read; a text cut short, unmatched or with more after its end is refused and adds nothing.
+TEST(Json, OnlyAWholeValueIsRead)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"{\"a\":{\"b\":[1,{\"c\":2}]}}", true},
+        {"[{\"a\":1},[2,[3]]]", true},
+        {"{\"a\":\"} ] { [\",\"b\":\"x\\\"}\"}", true},
+        {"{\"a\":\"\\\\\"}", true},
+        {"{\"a\":1} \r\n\t ", true},
+        {"{\"a\":{\"b\":1}", false},
+        {"{\"a\":[1,{\"b\":2}", false},
+        {"{\"a\":[1}}", false},
+        {"[{\"a\":1]]", false},
+        {"{\"a\":1}}", false},
+        {"[1]]", false},
+        {"{\"a\":\"x}", false},
+        {"{\"a\":\"x\\\"}", false},
+        {"{\"a\":1} x", false},
+        {"{\"a\":1}{\"b\":2}", false},
+        {"[1],[2]", false},
+    };
+    for (const auto& [text, ok] : cases) {
+        clsXML doc;
+        EXPECT_EQ(doc.ParseJson(text), ok) << text;
+        if (!ok) {
+            EXPECT_EQ(doc.ChildCount(), 0) << text;
+        }
+    }
+    clsXML doc;
+    ASSERT_TRUE(doc.ParseJson(cases[2].first));
+    EXPECT_EQ(Str(doc.GetPathValue("/a")), "} ] { [");
+    EXPECT_EQ(Str(doc.GetPathValue("/b")), "x\"}");
 }
 
 struct WriteCase {
@@ -182,7 +217,7 @@ TEST(Json, HostileInputs)
     };
     for (const auto& input : inputs) {
         clsXML doc;
-        doc.ParseJson(Bytes(input));
+        static_cast<void>(doc.ParseJson(Bytes(input)));
         SUCCEED();
     }
 }

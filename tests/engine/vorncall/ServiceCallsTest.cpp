@@ -122,6 +122,9 @@ TEST_F(ServiceCalls, RestCallSucceedsOnlyWithTheStatusAndTypeAsked)
         {{200, "{\"data\":{\"type\":\"users\"}}"}, "CREATED", "users", vorncall::kHttpError},
         {{201, "{\"data\":{\"type\":\"foo-bars\"}}"}, "CREATED", "users", vorncall::kHttpError},
         {{201, "non json"}, "CREATED", "users", vorncall::kHttpError},
+        // Cut short after an inner closing brace: the type read is no answer.
+        {{201, "{\"data\":{\"type\":\"users\"}"}, "CREATED", "users", vorncall::kHttpError},
+        {{201, " \r\n{\"data\":{\"type\":\"users\"}}"}, "CREATED", "users", 0},
         {{204, ""}, "", "", 0},
         {{200, "{\"data\":{\"type\":\"a\"}}"}, "OK", "", 0},
         {{422, "{\"errors\":[]}"}, "", "", vorncall::kHttpError},
@@ -210,7 +213,7 @@ TEST_F(ServiceCalls, HelperCallsReadTheirOwnMembers)
         std::string risposta;
         ASSERT_EQ(Esegui(*Chiamata(radice, caso.chiamata, caso.attributi), risposta), 0) << risposta;
         clsXML letta;
-        letta.ParseJson(clsString(risposta.c_str()));
+        ASSERT_TRUE(letta.ParseJson(clsString(risposta.c_str()))) << risposta;
         if (caso.chiamata == "accounts") {
             const clsXML* account = letta.FindPath("/vorncall/accounts");
             ASSERT_NE(account, nullptr) << risposta;

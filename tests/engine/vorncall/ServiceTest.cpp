@@ -109,7 +109,7 @@ TEST(PostalService, PostsToTheNamedHostWithTheCredentialsAndAddsItsOwnMember)
         << requests[0].body;
 
     clsXML read;
-    read.ParseJson(answer);
+    ASSERT_TRUE(read.ParseJson(answer)) << answer.Text();
     EXPECT_STREQ(read.GetPathValue("/vorncall/uuid").Text(), "Q-77");
     EXPECT_STREQ(read.GetPathValue("/vorncall/web_link").Text(), "https://servizio.example/code/Q-77");
     EXPECT_STREQ(read.GetPathValue("/vorncall/user_login").Text(), "");
@@ -126,7 +126,8 @@ TEST(PostalService, RefusesWhatItCannotSendAndReportsTheServicesRefusal)
 {
     HttpFake service(true);
     ASSERT_TRUE(service.Running()) << service.Error();
-    service.Script({{422, "{\"errors\":[{\"messages\":[\"CAP errato\"]}]}"}, {200, "pagina html"}});
+    service.Script({{422, "{\"errors\":[{\"messages\":[\"CAP errato\"]}]}"}, {200, "pagina html"},
+                    {200, "{\"data\":{\"type\":\"queues\"}"}});
     condavero::clsVornCall helper;
     ASSERT_TRUE(helper.Load(CONDAVERO_HELPER_LIBRARY));
     const std::string hosts = "stage=" + service.Url("/api") + ";chiaro=http://127.0.0.1:1/api";
@@ -140,6 +141,8 @@ TEST(PostalService, RefusesWhatItCannotSendAndReportsTheServicesRefusal)
         {"chiaro", vorncall::kBadRequest, "Errore\r\nIl servizio si raggiunge solo in https: http://127.0.0.1:1/api"},
         {"stage", vorncall::kHttpError, "Errore\r\nHTTP 422\r\n{\"errors\":[{\"messages\":[\"CAP errato\"]}]}"},
         {"stage", vorncall::kHttpError, "Errore\r\nRisposta del servizio non leggibile\r\npagina html"},
+        // Cut short after an inner closing brace.
+        {"stage", vorncall::kHttpError, "Errore\r\nRisposta del servizio non leggibile\r\n{\"data\":{\"type\":\"queues\"}"},
     };
     for (const Case& c : cases) {
         clsXML root;
@@ -148,7 +151,7 @@ TEST(PostalService, RefusesWhatItCannotSendAndReportsTheServicesRefusal)
         EXPECT_EQ(helper.Execute(root, answer), c.result) << c.label;
         EXPECT_STREQ(answer.Text(), c.answer);
     }
-    EXPECT_EQ(service.Requests().size(), 2u) << "only the two calls to a known https host left";
+    EXPECT_EQ(service.Requests().size(), 3u) << "only the three calls to a known https host left";
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ protected:
 std::string Normale(const std::string& json)
 {
     clsXML albero;
-    albero.ParseJson(clsString(json.c_str()));
+    EXPECT_TRUE(albero.ParseJson(clsString(json.c_str()))) << json;
     return Utf8(albero.ToJson(clsString(" ")));
 }
 
@@ -396,7 +396,7 @@ TEST_P(PostalTest, ProductsWithAReceiptAndOtherProducts)
         std::vector<std::string> messaggi;
         EXPECT_TRUE(Invia(id, messaggi));
         clsXML albero;
-        albero.ParseJson(clsString(Corpo().c_str()));
+        EXPECT_TRUE(albero.ParseJson(clsString(Corpo().c_str()))) << Corpo();
         clsXML* elenco = albero.FindPath("/data/recipients");
         ASSERT_NE(elenco, nullptr);
         ASSERT_EQ(elenco->ChildCount(), 3);
@@ -423,7 +423,7 @@ TEST_P(PostalTest, EachPersonsChannelFollowsTheDossiersChoice)
         std::vector<std::string> messaggi;
         EXPECT_TRUE(Invia(id, messaggi));
         clsXML albero;
-        albero.ParseJson(clsString(Corpo().c_str()));
+        EXPECT_TRUE(albero.ParseJson(clsString(Corpo().c_str()))) << Corpo();
         clsXML* elenco = albero.FindPath("/data/recipients");
         ASSERT_NE(elenco, nullptr);
         std::vector<std::string> trovati;
@@ -521,7 +521,7 @@ TEST_P(PostalTest, MavOrdersGoToTheirPersonsAndNeedTheBankAuthorisation)
     EXPECT_TRUE(Invia(9, bollettino));
     {
         clsXML albero;
-        albero.ParseJson(clsString(Corpo().c_str()));
+        EXPECT_TRUE(albero.ParseJson(clsString(Corpo().c_str()))) << Corpo();
         clsXML* pagamenti = albero.FindPath("/data/recipients")->ChildAt(1)->FindChild("payments");
         ASSERT_NE(pagamenti, nullptr);
         ASSERT_EQ(pagamenti->ChildCount(), 1);
@@ -541,7 +541,7 @@ TEST_P(PostalTest, MavOrdersGoToTheirPersonsAndNeedTheBankAuthorisation)
     messaggi.clear();
     EXPECT_TRUE(Invia(7, messaggi));
     clsXML albero;
-    albero.ParseJson(clsString(Corpo().c_str()));
+    EXPECT_TRUE(albero.ParseJson(clsString(Corpo().c_str()))) << Corpo();
     clsXML* elenco = albero.FindPath("/data/recipients");
     ASSERT_NE(elenco, nullptr);
     clsXML* pagamenti = elenco->ChildAt(0)->FindChild("payments");
@@ -575,6 +575,10 @@ TEST_P(PostalTest, AnswersWithoutAPageOrFromAFailedCallStoreNothing)
          "\"user_login\":\"\"},\"data\":{\"attributes\":{\"uuid\":\"Q-77\"}}}"},
         {8, {422, "{\"errors\": [ {\"parameter\": \"x\"} ]}"},
          "Errore nell'invio!\n\n{\"errors\": [{\"parameter\": \"x\"}]}"},
+        // Cut short after an inner closing brace: its page and code are not taken.
+        {7, {201, "{\"data\":{\"attributes\":{\"uuid\":\"Q-78\",\"webLink\":\"https://servizio.example/Q-78\"}}"},
+         "Errore nell'invio!\n\nErrore\r\nRisposta del servizio non leggibile\r\n{\"data\":{\"attributes\":{\"uuid\":"
+         "\"Q-78\",\"webLink\":\"https://servizio.example/Q-78\"}}"},
     };
     ArchivioPostale(Con(Dossier(7), Dossier(8)));
     ApertiDallaShell shell;

@@ -125,9 +125,23 @@ TEST_P(RicevuteTest, NewReceiptsAreStoredWithTheCondominiumOfTheirProfile)
     EXPECT_EQ(Int("select count(*) from EsitiMAV"), 2);
 }
 
+// A list cut short after a receipt's closing brace is no list: nothing is downloaded or stored.
+TEST_P(RicevuteTest, AListCutShortIsRefusedAndStoresNothing)
+{
+    Archivio({"update Condomini set MDBillingUUid='P-1' where idCondominio=1"});
+    const std::string elenco = Elenco({{"E-1", "P-1"}, {"E-2", "P-1"}});
+    Chiamate({{200, elenco.substr(0, elenco.size() - 2)}});
+    Scarica(false);
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Non riesco a leggere l'elenco degli esiti MAV da DoduvOzudadi."});
+    EXPECT_EQ(AlServizio().size(), 1u) << "no download";
+    EXPECT_EQ(Int("select count(*) from EsitiMAV"), 0);
+}
+
 TEST(BloccoRicevutaMAV, OnlyADownloadedFileIsKept)
 {
     EXPECT_EQ(BloccoRicevutaMAV(clsString(("{\"data\":\"" + Base64("riga") + "\"}").c_str())).IsEmpty(), false);
+    EXPECT_TRUE(BloccoRicevutaMAV(clsString(("{\"data\":\"" + Base64("riga") + "\"}}").c_str())).IsEmpty())
+        << "a closing past the whole";
     for (const std::string risposta : {"{\"data\":\"non è base64!\"}", "{\"data\":\"\"}",
                                        "{\"altro\":1}", "", "{\"data\":\"QU=JD\"}"})
         EXPECT_TRUE(BloccoRicevutaMAV(clsString(risposta.c_str())).IsEmpty()) << risposta;
@@ -208,7 +222,7 @@ TEST_P(FlussoCAFTest, OneSessionPerFlowFileTheLastIdStored)
         EXPECT_EQ(richieste[i].method, "POST");
         EXPECT_EQ(richieste[i].path, "/api/users/me/tax-withholding-transmission-sessions");
         clsXML corpo;
-        corpo.ParseJson(clsString(richieste[i].body.c_str()));
+        EXPECT_TRUE(corpo.ParseJson(clsString(richieste[i].body.c_str()))) << richieste[i].body;
         EXPECT_EQ(Utf8(corpo.GetPathValue("/data/attributes/label")), "Ritenute 2025");
         EXPECT_EQ(Utf8(corpo.GetPathValue("/data/attributes/countryCode")), "it");
         EXPECT_EQ(Utf8(corpo.GetPathValue("/data/attributes/type")), attesi[i].first);

@@ -44,7 +44,7 @@ std::vector<condavero::fakes::HttpRecord> ServiziTest::AlServizio() const
 std::string ServiziTest::Normale(const std::string& json)
 {
     vornbase::clsXML albero;
-    albero.ParseJson(clsString(json.c_str()));
+    EXPECT_TRUE(albero.ParseJson(clsString(json.c_str()))) << json;
     return contesto::test::Utf8(albero.ToJson(clsString(" ")));
 }
 

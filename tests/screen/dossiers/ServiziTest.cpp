@@ -89,7 +89,7 @@ TEST_P(AccountTest, RegistersTheCondominiumThenItsDossiersGoWithoutAQuestion)
     EXPECT_EQ(richieste[1].method, "POST");
     EXPECT_EQ(richieste[1].path, "/api/users/501/billing-profiles");
     vornbase::clsXML profilo;
-    profilo.ParseJson(clsString(richieste[1].body.c_str()));
+    EXPECT_TRUE(profilo.ParseJson(clsString(richieste[1].body.c_str()))) << richieste[1].body;
     EXPECT_EQ(Utf8(profilo.GetPathValue("/data/attributes/payments/banking/iban")), "IT60X0542811101000000123456");
     EXPECT_NE(richieste[1].body.find("\"sepaDirectDebitEnabled\": true"), std::string::npos) << richieste[1].body;
     EXPECT_EQ(Utf8(profilo.GetPathValue("/data/attributes/type")), "BUILDING");
@@ -194,7 +194,7 @@ TEST_P(AccountTest, WithoutAFiscalCodeNoAccountIsLookedUp)
     const auto richieste = AlServizio();
     ASSERT_EQ(richieste.size(), 1u) << "the registration only";
     vornbase::clsXML corpo;
-    corpo.ParseJson(clsString(richieste[0].body.c_str()));
+    EXPECT_TRUE(corpo.ParseJson(clsString(richieste[0].body.c_str()))) << richieste[0].body;
     EXPECT_EQ(Utf8(corpo.GetPathValue("/data/attributes/profile/vatCode")), "01234567890");
     EXPECT_EQ(corpo.FindPath("/data/attributes/profile/fiscalCode"), nullptr);
     EXPECT_EQ(Colonne(1), "|||");

@@ -100,7 +100,7 @@ TEST_P(SmsTest, GoesToThoseWhoTakeTextsAndStoresTheSendCode)
     ASSERT_EQ(richieste.size(), 1u);
     EXPECT_EQ(richieste[0].path, "/api/sms");
     clsXML corpo;
-    corpo.ParseJson(clsString(richieste[0].body.c_str()));
+    EXPECT_TRUE(corpo.ParseJson(clsString(richieste[0].body.c_str()))) << richieste[0].body;
     EXPECT_EQ(Utf8(corpo.GetPathValue("/data/sender/phoneNumber")), "") << "no alias";
     EXPECT_EQ(Utf8(corpo.GetPathValue("/data/sender/phoneNumberUuid")), "");
     EXPECT_EQ(Utf8(corpo.GetPathValue("/data/sender/smsSender")), "Studio");
@@ -116,7 +116,7 @@ TEST_P(SmsTest, GoesToThoseWhoTakeTextsAndStoresTheSendCode)
     messaggi.clear();
     EXPECT_TRUE(Invia(8, messaggi));
     clsXML conAlias;
-    conAlias.ParseJson(clsString(AlServizio().back().body.c_str()));
+    EXPECT_TRUE(conAlias.ParseJson(clsString(AlServizio().back().body.c_str()))) << AlServizio().back().body;
     EXPECT_EQ(Utf8(conAlias.GetPathValue("/data/sender/phoneNumber")), "+39 347 1112223");
     EXPECT_EQ(Utf8(conAlias.GetPathValue("/data/sender/phoneNumberUuid")), "PN-3");
     EXPECT_EQ(Codice(8), "SMS-10");
@@ -212,7 +212,7 @@ TEST_P(AliasTest, RegisterThenConfirmTheNumber)
     ASSERT_EQ(richieste.size(), 1u);
     EXPECT_EQ(richieste[0].path, "/api/reg_mobile");
     clsXML corpo;
-    corpo.ParseJson(clsString(richieste[0].body.c_str()));
+    EXPECT_TRUE(corpo.ParseJson(clsString(richieste[0].body.c_str()))) << richieste[0].body;
     EXPECT_EQ(Utf8(corpo.GetPathValue("/data/PhoneNumber")), "+39 333 1234567");
     EXPECT_EQ(Utf8(corpo.GetPathValue("/data/PhoneNumberUuid")), "");
 
@@ -231,7 +231,7 @@ TEST_P(AliasTest, RegisterThenConfirmTheNumber)
     support::Click(frmAliasMobile->cmdRegistraAlias);
     EXPECT_EQ(Alias("uuidMD"), "PN-2");
     clsXML ancora;
-    ancora.ParseJson(clsString(AlServizio().back().body.c_str()));
+    EXPECT_TRUE(ancora.ParseJson(clsString(AlServizio().back().body.c_str()))) << AlServizio().back().body;
     EXPECT_EQ(Utf8(ancora.GetPathValue("/data/PhoneNumberUuid")), "") << "cleared before the dispatch form opened";
 
     Chiamate({{200, "{\"data\":{\"attributes\":{\"uuid\":\"PC-1\"}}}"}});
@@ -253,7 +253,7 @@ TEST_P(AliasTest, RegisterThenConfirmTheNumber)
     EXPECT_EQ(richiesta, "Codice di conferma?|Inserisci il codice di conferma ricevuto sul cellulare:");
     EXPECT_EQ(Alias("uuisMD"), "PC-1");
     clsXML conferma;
-    conferma.ParseJson(clsString(AlServizio().back().body.c_str()));
+    EXPECT_TRUE(conferma.ParseJson(clsString(AlServizio().back().body.c_str()))) << AlServizio().back().body;
     EXPECT_EQ(AlServizio().back().path, "/api/cnf_mobile");
     EXPECT_EQ(Utf8(conferma.GetPathValue("/data/ConfirmationCode")), "4711");
     EXPECT_EQ(Utf8(conferma.GetPathValue("/data/PhoneNumberUuid")), "PN-2");
