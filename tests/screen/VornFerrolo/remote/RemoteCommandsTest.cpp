@@ -2,6 +2,7 @@
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
 
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornFerrolo/values/RowBudget.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 #include "screen/VornFerrolo/components/FerroloSlots.h"
 #include "screen/VornFerrolo/remote/FerroloCommands.h"
@@ -520,6 +521,59 @@ TEST_F(RemoteCommands, ATextWrittenOverItsFileKeepsNoCopyOfIt)
     }
     EXPECT_EQ(texts, std::vector<std::string>{"righe.txt"});
     EXPECT_EQ(archives, 2) << "the archive's export and its copy";
+}
+
+
+// A query holds exactly a row's cost and a reference for each row of its table: a one-row query and a three-row one.
+TEST_F(RemoteCommands, AQueryHoldsARowAndAReferenceForEachOfItsRows)
+{
+    StartServer();
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const std::vector<int> users = server->UsersOf("127.0.0.1:" + std::to_string(remote.Tcp.BoundPort()));
+    ASSERT_EQ(users.size(), 1u);
+    const std::pair<const char*, std::int64_t> queries[] = {
+        {"select * from Persone where idPersona = 1", 1}, {"select * from Persone", 3}};
+    std::int64_t held = 0;
+    for (const auto& [text, rows] : queries) {
+        SCOPED_TRACE(text);
+        ASSERT_GE(remote.Client.SqlQuery(clsString(text), clsString()), 0);
+        held += ferrolo::kRowCostBytes + rows * ferrolo::kReferenceCostBytes;
+        EXPECT_EQ(server->QueryBytesHeld(users.front()), held);
+    }
+}
+
+// Every request that adds variables is held to the bound in bytes: one byte past its own is refused.
+TEST_F(RemoteCommands, EveryRequestAddingVariablesStopsAtTheBytes)
+{
+    StartServer();
+    RawConnection raw(port);
+    const int tables = raw.Statistic();
+    vornbase::clsStrings pairs;
+    pairs.AddEntry(clsString("Voce"), clsString("1"), false, false);
+    const std::pair<int, std::function<void(clsTcpPacket&)>> requests[] = {
+        {12, [&](clsTcpPacket& request) { request.Pack_clsStrings(pairs); }},
+        {18, [](clsTcpPacket& request) { request.Pack_string(clsString("Voce=1")); }},
+        {19, [&](clsTcpPacket& request) { request.Pack_clsStrings(pairs); }},
+        {20,
+         [](clsTcpPacket& request) {
+             request.Pack_string(clsString("Voce"));
+             request.Pack_string(clsString("1"));
+         }},
+        {23,
+         [](clsTcpPacket& request) {
+             request.Pack_int(0);
+             request.Pack_string(clsString("v"));
+         }},
+    };
+    for (const auto& [code, write] : requests) {
+        SCOPED_TRACE(code);
+        write(raw.Request(code));
+        server->UserBounds.VariableBytes = static_cast<std::int64_t>(raw.tcp.Packet.Length()) - 1;
+        ASSERT_TRUE(raw.Send());
+        EXPECT_EQ(raw.Reply().UnPack_int(), ferrolo::kOverLimit);
+    }
+    EXPECT_EQ(raw.Statistic(), tables);
 }
 
 }  // namespace
