@@ -303,12 +303,12 @@ TEST_F(RemoteCommands, ASwitchedOffServerAnswersAndCountsNothing)
     EXPECT_FALSE(off.Serving());
 }
 
-// The properties of the cells' table, sorted, as "key=value;".
+// The properties of the cells' table, sorted, as "key=value;": a key held twice shown twice.
 std::string Properties(const ferrolo::clsTableInfo& definition)
 {
-    std::map<std::string, std::string> sorted;
+    std::multimap<std::string, std::string> sorted;
     for (int i = 0; i < definition.Formulas.Count(); ++i)
-        sorted[T(definition.Formulas.GetKeyAt(i, clsString()))] = T(definition.Formulas.GetValueAt(i));
+        sorted.emplace(T(definition.Formulas.GetKeyAt(i, clsString())), T(definition.Formulas.GetValueAt(i)));
     std::string shown;
     for (const auto& [key, value] : sorted)
         shown += key + "=" + value + ";";
@@ -376,11 +376,12 @@ TEST_F(RemoteCommands, ADefinitionOfTheCellsKeepsEverySheetsOwner)
     // A value changed under the same keys.
     set([](vornbase::clsStrings& properties) { properties.AddEntry(clsString("Nota"), clsString("due"), true); });
     EXPECT_EQ(kept(), "@Owner.0=alice;@Owner.1=bob;@Owner.2=capo;Nota=due;");
-    // A property dropped, another added, another account's sheet claimed.
+    // A property dropped, another added, another account's sheet claimed, its own sheet given away.
     set([&](vornbase::clsStrings& properties) {
         drop(properties, "Nota");
         properties.AddEntry(clsString("Altro"), clsString("tre"), true);
         properties.AddEntry(clsString("@Owner.1"), clsString("capo"), true);
+        properties.AddEntry(clsString("@Owner.2"), clsString("alice"), true);
     });
     EXPECT_EQ(kept(), "@Owner.0=alice;@Owner.1=bob;@Owner.2=capo;Altro=tre;");
     EXPECT_EQ(shown(bob), "@Owner.1=bob;Altro=tre;");
