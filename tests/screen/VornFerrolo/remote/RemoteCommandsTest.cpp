@@ -577,5 +577,47 @@ TEST_F(RemoteCommands, EveryRequestAddingVariablesStopsAtTheBytes)
     EXPECT_EQ(raw.Statistic(), tables);
 }
 
+// A server switched off and on again knows nothing of the cells its accounts held: an account whose cells went while
+// it was off has a fill up to its bound made ahead again.
+TEST_F(RemoteCommands, SwitchedOffAndOnTheServerMakesCellsAheadFromWhatTheSheetsHoldNow)
+{
+    StartServer();
+    SetQuickUser(*server, "anna", "primavera");
+    server->UserBounds.Cells = 6;
+    clsRemote anna;
+    const auto link = [&] {
+        return anna.Client.ImpostaClient(&anna.Tcp, clsString("127.0.0.1:") + port, clsString("anna"),
+                                         clsString("primavera"));
+    };
+    // The cells made ahead for a fill of anna's, let go after.
+    const auto ahead = [&](int rows, int columns) {
+        clsTcpPacket packet;
+        packet.Pack_int(162);
+        packet.Pack_int(1);
+        packet.Pack_int(rows);
+        packet.Pack_int(columns);
+        packet.LoggedIn = true;
+        packet.UserId = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
+        server->Prepare(packet);
+        const std::int64_t made = TFerroloServer::CellsMadeAhead();
+        packet.Reset();
+        packet.Pack_int(3);
+        server->Prepare(packet);
+        return made;
+    };
+    ASSERT_TRUE(link());
+    ASSERT_EQ(anna.Client.FillSheet(1, 2, 3), 6);
+    EXPECT_EQ(ahead(1, 1), 0) << "one past the bound";
+    server->SetConnected(false);
+    serverArchive->SetUserId(0);
+    serverArchive->SqlExecute(clsString("delete from ZSYST_CELLS"));
+    ASSERT_EQ(serverArchive->SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 0);
+    server->SetConnected(true);
+    ASSERT_TRUE(server->Connected());
+    port = server->BoundPort();
+    ASSERT_TRUE(link());
+    EXPECT_EQ(ahead(2, 3), 6) << "up to the bound";
+}
+
 }  // namespace
 }  // namespace remotetest
