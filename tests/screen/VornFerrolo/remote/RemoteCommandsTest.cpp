@@ -2,6 +2,7 @@
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
 
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornFerrolo/values/RowBudget.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 #include "screen/VornFerrolo/components/FerroloSlots.h"
 #include "screen/VornFerrolo/remote/FerroloCommands.h"
@@ -302,12 +303,12 @@ TEST_F(RemoteCommands, ASwitchedOffServerAnswersAndCountsNothing)
     EXPECT_FALSE(off.Serving());
 }
 
-// The properties of the cells' table, sorted, as "key=value;".
+// The properties of the cells' table, sorted, as "key=value;": a key held twice shown twice.
 std::string Properties(const ferrolo::clsTableInfo& definition)
 {
-    std::map<std::string, std::string> sorted;
+    std::multimap<std::string, std::string> sorted;
     for (int i = 0; i < definition.Formulas.Count(); ++i)
-        sorted[T(definition.Formulas.GetKeyAt(i, clsString()))] = T(definition.Formulas.GetValueAt(i));
+        sorted.emplace(T(definition.Formulas.GetKeyAt(i, clsString())), T(definition.Formulas.GetValueAt(i)));
     std::string shown;
     for (const auto& [key, value] : sorted)
         shown += key + "=" + value + ";";
@@ -375,11 +376,12 @@ TEST_F(RemoteCommands, ADefinitionOfTheCellsKeepsEverySheetsOwner)
     // A value changed under the same keys.
     set([](vornbase::clsStrings& properties) { properties.AddEntry(clsString("Nota"), clsString("due"), true); });
     EXPECT_EQ(kept(), "@Owner.0=alice;@Owner.1=bob;@Owner.2=capo;Nota=due;");
-    // A property dropped, another added, another account's sheet claimed.
+    // A property dropped, another added, another account's sheet claimed, its own sheet given away.
     set([&](vornbase::clsStrings& properties) {
         drop(properties, "Nota");
         properties.AddEntry(clsString("Altro"), clsString("tre"), true);
         properties.AddEntry(clsString("@Owner.1"), clsString("capo"), true);
+        properties.AddEntry(clsString("@Owner.2"), clsString("alice"), true);
     });
     EXPECT_EQ(kept(), "@Owner.0=alice;@Owner.1=bob;@Owner.2=capo;Altro=tre;");
     EXPECT_EQ(shown(bob), "@Owner.1=bob;Altro=tre;");
@@ -520,6 +522,101 @@ TEST_F(RemoteCommands, ATextWrittenOverItsFileKeepsNoCopyOfIt)
     }
     EXPECT_EQ(texts, std::vector<std::string>{"righe.txt"});
     EXPECT_EQ(archives, 2) << "the archive's export and its copy";
+}
+
+
+// A query holds exactly a row's cost and a reference for each row of its table: a one-row query and a three-row one.
+TEST_F(RemoteCommands, AQueryHoldsARowAndAReferenceForEachOfItsRows)
+{
+    StartServer();
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const std::vector<int> users = server->UsersOf("127.0.0.1:" + std::to_string(remote.Tcp.BoundPort()));
+    ASSERT_EQ(users.size(), 1u);
+    const std::pair<const char*, std::int64_t> queries[] = {
+        {"select * from Persone where idPersona = 1", 1}, {"select * from Persone", 3}};
+    std::int64_t held = 0;
+    for (const auto& [text, rows] : queries) {
+        SCOPED_TRACE(text);
+        ASSERT_GE(remote.Client.SqlQuery(clsString(text), clsString()), 0);
+        held += ferrolo::kRowCostBytes + rows * ferrolo::kReferenceCostBytes;
+        EXPECT_EQ(server->QueryBytesHeld(users.front()), held);
+    }
+}
+
+// Every request that adds variables is held to the bound in bytes: one byte past its own is refused.
+TEST_F(RemoteCommands, EveryRequestAddingVariablesStopsAtTheBytes)
+{
+    StartServer();
+    RawConnection raw(port);
+    const int tables = raw.Statistic();
+    vornbase::clsStrings pairs;
+    pairs.AddEntry(clsString("Voce"), clsString("1"), false, false);
+    const std::pair<int, std::function<void(clsTcpPacket&)>> requests[] = {
+        {12, [&](clsTcpPacket& request) { request.Pack_clsStrings(pairs); }},
+        {18, [](clsTcpPacket& request) { request.Pack_string(clsString("Voce=1")); }},
+        {19, [&](clsTcpPacket& request) { request.Pack_clsStrings(pairs); }},
+        {20,
+         [](clsTcpPacket& request) {
+             request.Pack_string(clsString("Voce"));
+             request.Pack_string(clsString("1"));
+         }},
+        {23,
+         [](clsTcpPacket& request) {
+             request.Pack_int(0);
+             request.Pack_string(clsString("v"));
+         }},
+    };
+    for (const auto& [code, write] : requests) {
+        SCOPED_TRACE(code);
+        write(raw.Request(code));
+        server->UserBounds.VariableBytes = static_cast<std::int64_t>(raw.tcp.Packet.Length()) - 1;
+        ASSERT_TRUE(raw.Send());
+        EXPECT_EQ(raw.Reply().UnPack_int(), ferrolo::kOverLimit);
+    }
+    EXPECT_EQ(raw.Statistic(), tables);
+}
+
+// A server switched off and on again knows nothing of the cells its accounts held: an account whose cells went while
+// it was off has a fill up to its bound made ahead again.
+TEST_F(RemoteCommands, SwitchedOffAndOnTheServerMakesCellsAheadFromWhatTheSheetsHoldNow)
+{
+    StartServer();
+    SetQuickUser(*server, "anna", "primavera");
+    server->UserBounds.Cells = 6;
+    clsRemote anna;
+    const auto link = [&] {
+        return anna.Client.ImpostaClient(&anna.Tcp, clsString("127.0.0.1:") + port, clsString("anna"),
+                                         clsString("primavera"));
+    };
+    // The cells made ahead for a fill of anna's, let go after.
+    const auto ahead = [&](int rows, int columns) {
+        clsTcpPacket packet;
+        packet.Pack_int(162);
+        packet.Pack_int(1);
+        packet.Pack_int(rows);
+        packet.Pack_int(columns);
+        packet.LoggedIn = true;
+        packet.UserId = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
+        server->Prepare(packet);
+        const std::int64_t made = TFerroloServer::CellsMadeAhead();
+        packet.Reset();
+        packet.Pack_int(3);
+        server->Prepare(packet);
+        return made;
+    };
+    ASSERT_TRUE(link());
+    ASSERT_EQ(anna.Client.FillSheet(1, 2, 3), 6);
+    EXPECT_EQ(ahead(1, 1), 0) << "one past the bound";
+    server->SetConnected(false);
+    serverArchive->SetUserId(0);
+    serverArchive->SqlExecute(clsString("delete from ZSYST_CELLS"));
+    ASSERT_EQ(serverArchive->SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 0);
+    server->SetConnected(true);
+    ASSERT_TRUE(server->Connected());
+    port = server->BoundPort();
+    ASSERT_TRUE(link());
+    EXPECT_EQ(ahead(2, 3), 6) << "up to the bound";
 }
 
 }  // namespace
