@@ -516,7 +516,7 @@ TEST_P(EditTest, TheCalculatorStoresTheValueOnLeaving)
     edit->setFocus();
     Retype(edit, QStringLiteral("=MAX(3;10)"));
     Leave();
-    EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 10.0) << "every argument after a semicolon";
+    EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 10.0) << "the argument after a semicolon counts too";
     // A result with decimals is read with its decimal comma.
     edit->setFocus();
     Retype(edit, QStringLiteral("=10/4"));
