@@ -278,8 +278,9 @@ int clsCU::ScriviRecordF24(const clsDateTime& DataPagamento, db::TDataSet* righe
             recordM->AddBlanks(28);
             recordM->AddPadded(55, fiscale::TestoADE(nome));
             recordM->AddBlanks(1168);
-            clsString iban = dati.GetString("CondIBAN");
-            iban.Trim();
+            // Checked above as it was typed: written in its 27 characters, without blanks, in capitals.
+            vornbase::clsIBAN iban;
+            iban.Assign(dati.GetString("CondIBAN"));
             recordM->AddPadded(27, iban);
             recordM->AddPadded(2, clsString("14"));
             recordM->AddPadded(16, condCF);

@@ -132,6 +132,9 @@ TEST(LetturaTestoTest, AmountsAreReadWholeOrRefused)
     EXPECT_EQ(vornbase::LeggiNumero("999999999999.5", FormaNumero::Xml).value_or(0), 999999999999.5);
     EXPECT_FALSE(vornbase::LeggiNumero("1000000000000", FormaNumero::Xml).has_value());
     EXPECT_FALSE(vornbase::LeggiNumero("1.2x", FormaNumero::Xml).has_value());
+    // A zero has no integer digit left once its leading zeros are gone: it is still a number.
+    for (const char* zero : {"0", "-0", "000"})
+        EXPECT_EQ(vornbase::LeggiNumero(zero, FormaNumero::Xml).value_or(-1), 0.0) << zero;
     // A double keeps 15 significant digits, the zeros after them aside.
     const std::pair<std::int64_t, bool> esatti[] = {
         {9999999999999900, true},  {-9999999999999900, true}, {999999999999999, true}, {1000000000000000, true},
@@ -150,6 +153,7 @@ TEST(LetturaTestoTest, TimesOfDayAreReadInsideTheirBounds)
     } casi[] = {
         {"0:00", "0:0:0.0"},           {"23:59:59.999", "23:59:59.999"}, {"24:00", ""},
         {"23:60", ""},                 {"23:59:60", ""},                 {"10:30:15,123", "10:30:15.123"},
+        {"10:30:15,5", "10:30:15.500"},  {"10:30:15,05", "10:30:15.50"},
         {"10:30:15.1234", ""},         {"10:30:15.", ""},                {"10.30", "10:30:0.0"},
         {"10.30.15", "10:30:15.0"},    {"10:30.15", ""},      {"10:3", ""},
         {"100:30", ""},                {"10:30:15:00", ""},              {"10", ""},
@@ -187,6 +191,8 @@ TEST(LetturaTestoTest, DatesAreDaysThatExist)
         {"12-01-24", "2024-01-12"},
         {"21.01.2024", "2024-01-21"},
         {"2024-02-29", "2024-02-29"},
+        {"2024-02-29x", ""},
+        {"2024-02-2900", ""},
         {"29/02/2023", ""},
         {"31/02/2024", ""},
         {"31/04/2024", ""},
@@ -298,6 +304,7 @@ TEST(LetturaTestoTest, AnIbanIsValidWhenItsCheckDigitsAgree)
     // The shortest and the longest an IBAN may be: 15 and 34 characters.
     for (const char* buono : {"IT60X0542811101000000123456", "it 60 x 05428 11101 000000123456",
                               "IT60\tX054281110\xA0" "1000000123456",
+                              "IT68Z0542811101000000123456", "IT65A0542811101000000123456",
                               "GB82WEST12345698765432", "DE89370400440532013000", "NO9386011117947",
                               "LC45HEMM00000000000000000000000000"}) {
         EXPECT_TRUE(vornbase::IbanValido(buono)) << buono;

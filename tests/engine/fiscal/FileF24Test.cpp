@@ -305,10 +305,14 @@ TEST_P(FileF24Test, AWrongIbanOfACondominiumWritesNoFileAndIsNamed)
                   std::string::npos)
             << cu->File.GetValueAt(0).ToStdString();
     }
-    Exec("update Conti set IBAN='IT42L1234512345123456789012' where idConto=2");
+    // An IBAN typed in groups, in small letters, is sound: the order carries it in its 27 characters.
+    Exec("update Conti set IBAN=' it42 l123 4512 3451 2345 6789 012 ' where idConto=2");
     auto cu = Flusso(kPersonaF24);
     vornbase::clsCInts id;
     EXPECT_EQ(Scrivi(*cu, id), 2);
+    ASSERT_EQ(cu->File.Count(), 3);
+    Controlla(cu->File.GetValueAt(1).ToStdString().substr(1900, 1898),
+              OrdineF24("80000000028", 1, 102, "CONDOMINIO BOREA", "IT42L1234512345123456789012", "1.234,56"));
 }
 
 TEST_P(FileF24Test, AccentedNamesAreWrittenInPlainCapitals)

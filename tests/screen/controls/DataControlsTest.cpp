@@ -415,6 +415,14 @@ TEST_P(EditTest, TheCaretStaysWhereTheDigitWasTyped)
         EXPECT_EQ(edit->toPlainText(), QString::fromUtf8(caso.Shown)) << caso.Caret;
         EXPECT_EQ(edit->textCursor().position(), caso.After) << caso.Caret;
     }
+    // Blanks pasted inside the number are dropped, the caret moved back over them.
+    Retype(edit, QStringLiteral("1234567"));
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(1);
+    edit->setTextCursor(cursor);
+    edit->insertPlainText(QStringLiteral(" 9 "));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("19.234.567"));
+    EXPECT_EQ(edit->textCursor().position(), 3);
 }
 
 // A box of the identity shows its number grouped and writes nothing: the database gives it.
@@ -505,6 +513,10 @@ TEST_P(EditTest, TheCalculatorStoresTheValueOnLeaving)
     EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 10.0);
     Spese.Post();
     EXPECT_EQ(Count("select count(*) from Spese where Importo = 10"), 1);
+    edit->setFocus();
+    Retype(edit, QStringLiteral("=MAX(3;10)"));
+    Leave();
+    EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 10.0) << "the argument after a semicolon counts too";
     // A result with decimals is read with its decimal comma.
     edit->setFocus();
     Retype(edit, QStringLiteral("=10/4"));
@@ -595,7 +607,8 @@ TEST_P(EditTest, DatesTakeSeparatorsAndATextThatIsNoDateRefusesThePost)
 TEST_P(EditTest, ADateMendedBeforeThePostIsTheOnePosted)
 {
     VornDbEdit* edit = MakeEdit("Data");
-    for (const auto& [mended, stored] : {std::pair{"15/03/2026", "2026-03-15"}, std::pair{"", ""}}) {
+    for (const auto& [mended, stored] : {std::pair{"15/03/2026", "2026-03-15"}, std::pair{"", ""},
+                                          std::pair{"  ", ""}}) {
         edit->setFocus();
         edit->selectAll();
         edit->insertPlainText(QStringLiteral("31/02/2026"));
@@ -615,6 +628,12 @@ TEST_P(EditTest, ADateMendedBeforeThePostIsTheOnePosted)
     support::Key(edit, Qt::Key_Delete);
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("12/05/2023"));
     EXPECT_EQ(edit->textCursor().position(), 3);
+    // A third separator pasted goes, the caret left after what was pasted.
+    cursor.setPosition(5);
+    edit->setTextCursor(cursor);
+    edit->insertPlainText(QStringLiteral("/1"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("12/05/12023"));
+    EXPECT_EQ(edit->textCursor().position(), 7);
 }
 
 // A date and time box takes the separators of both, and its time.
@@ -623,6 +642,8 @@ TEST_P(EditTest, ADateAndTimeBoxKeepsItsTime)
     VornDbEdit* edit = MakeEdit("Momento");
     edit->insertPlainText(QStringLiteral("12052023 10:30"));
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("12/05/2023 10:30"));
+    EXPECT_EQ(Spese.FieldByName("Momento")->AsDateTime(), EncodeDateTime({2023, 5, 12, 10, 30, 0, 0}))
+        << "stored as it is typed, separators and all";
     Leave();
     Spese.Post();
     EXPECT_EQ(Spese.FieldByName("Momento")->AsDateTime(), EncodeDateTime({2023, 5, 12, 10, 30, 0, 0}));

@@ -270,18 +270,20 @@ TEST_P(FieldTextTest, DisplayAndEditTextsInItalian)
 // four decimals it keeps, a real as stored, an integer whole at the end of its range.
 TEST_P(FieldTextTest, EachReaderGivesTheColumnsOwnValue)
 {
-    Connection.Execute("update Tipi set Importo=0.12345678, Reale=0.12345678, Intero=-2147483648, Piccolo=-7");
+    Connection.Execute("update Tipi set Importo=0.12345678, Reale=0.12345678, Intero=-2147483648, Piccolo=-7, "
+                       "Soldi=0.12345678");
     for (const TCursorType cursore : {TCursorType::ctUnspecified, TCursorType::ctOpenForwardOnly}) {
         TADOQuery query;
         query.SetConnection(&Connection);
         query.CursorType = cursore;
-        query.SetSQL("select Importo, Reale, Intero, Piccolo, Nome from Tipi");
+        query.SetSQL("select Importo, Reale, Intero, Piccolo, Nome, Soldi from Tipi");
         query.Open();
         TField* importo = query.FieldByName("Importo");
         EXPECT_EQ(importo->AsFloat(), 0.1235);
         EXPECT_EQ(importo->AsCurrency().Val, 1235);
         EXPECT_EQ(importo->DisplayText(), "0,1235");
         EXPECT_EQ(query.FieldByName("Reale")->AsFloat(), 0.12345678);
+        EXPECT_EQ(query.FieldByName("Soldi")->AsFloat(), IsPostgres() ? 0.12 : 0.1235);
         TField* intero = query.FieldByName("Intero");
         EXPECT_EQ(intero->AsInteger(), INT_MIN);
         EXPECT_EQ(intero->AsLargeInt(), INT_MIN);
