@@ -2621,8 +2621,8 @@ bool TFerroloServer::Account(const clsTcpPacket& packet, int code, const clsHeld
         for (auto& [who, held] : cellsOf_)
             held = AccountCells(who);
     }
-    // Formulas set variables too.
-    if (current != nullptr && (AddsVariables(code) || (code >= 159 && code <= 161)))
+    // Formulas set variables too; a pop and a clear give theirs back.
+    if (current != nullptr && (AddsVariables(code) || code == 17 || code == 22 || (code >= 159 && code <= 161)))
         counts.variableBytes = engine.VariableBytes();
     if (current == nullptr)
         return true;

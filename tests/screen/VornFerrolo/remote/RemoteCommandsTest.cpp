@@ -619,5 +619,34 @@ TEST_F(RemoteCommands, SwitchedOffAndOnTheServerMakesCellsAheadFromWhatTheSheets
     EXPECT_EQ(ahead(2, 3), 6) << "up to the bound";
 }
 
+// Variables a pop or a clear gave back count no more: an add refused while they were there is taken after.
+TEST_F(RemoteCommands, VariablesAPopOrAClearGaveBackCountNoMore)
+{
+    StartServer();
+    RawConnection raw(port);
+    const clsString add(("Voce=" + std::string(2000, 'x')).c_str());
+    const auto send = [&](int code, const clsString* text) {
+        clsTcpPacket& request = raw.Request(code);
+        if (text != nullptr)
+            request.Pack_string(*text);
+        EXPECT_TRUE(raw.Send());
+        return raw.Reply().UnPack_int() != ferrolo::kOverLimit;
+    };
+    raw.Request(18).Pack_string(add);
+    const std::int64_t length = raw.tcp.Packet.Length();
+    for (const int giveBack : {17, 22}) {
+        SCOPED_TRACE(giveBack);
+        ASSERT_TRUE(send(22, nullptr));
+        // Room for one add, not for two.
+        server->UserBounds.VariableBytes = length + 1000;
+        if (giveBack == 17)
+            ASSERT_TRUE(send(16, nullptr));
+        ASSERT_TRUE(send(18, &add));
+        EXPECT_FALSE(send(18, &add));
+        ASSERT_TRUE(send(giveBack, nullptr));
+        EXPECT_TRUE(send(18, &add));
+    }
+}
+
 }  // namespace
 }  // namespace remotetest
