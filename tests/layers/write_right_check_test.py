@@ -211,6 +211,13 @@ CASES += [
      'void PiantaTesto()\n{\n    Traccia("cmdline", [this] { DbExecute("delete from Tipi"); });\n'
      '    Traccia("actual", [this] { DbExecute("delete from Tipi"); });\n}', False),
 ]
+# An excepted command's name excepts that command alone, not another that begins with it.
+CASES += [
+    ('screen/forms/registry/WizardCondominioNew.cpp', 'a command whose name begins with an excepted one',
+     'void PiantaOltre()\n{\n'
+     '    Azione(&barra, "actAggiungiRiga", "a", nullptr, [this] { DbExecute("delete from Condomini"); }); // CLIC\n}',
+     True),
+]
 # Double clicks: given to the seam, to a grid's row, to a control's own handler, or taken by a filter of the form.
 CASES += [
     ('screen/forms/registry/Gruppi.cpp', 'a double click that runs a statement',

@@ -868,6 +868,7 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     EXPECT_EQ(App->Messages,
               (std::vector<std::string>{"I:Ho finito.", "E:Non posso copiare il backup in " + Root + "/manca!"}));
     EXPECT_EQ(App->Uploads.size(), 2u);
+    EXPECT_EQ(Content(Root + "/Archivi/a.txt"), note + note) << "each request is added to those before it";
 
     // A cancelled request makes no backup.
     App->AnswerRequest = false;
@@ -920,6 +921,11 @@ TEST_P(BackupTest, ABackupOnAFullDiskSaysSoAndLeavesNothing)
     EXPECT_TRUE(WorkFolders().empty());
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root))
         EXPECT_TRUE(entry.path().extension() != ".dat" && entry.path().extension() != ".bak") << entry.path();
+
+    // The next backup, failing with room on the disk, is not told of the full disk.
+    App->Messages.clear();
+    EXPECT_EQ(Std(Engine->BackupArchives(false, true, clsString(), RemoveDatabaseCopy, nullptr)), "");
+    EXPECT_EQ(App->Messages, std::vector<std::string>{"E:Non posso eseguire il backup!"});
 }
 
 // The backups' folder alone full (a stick of a few bytes), the work folder with room: the message names the stick.

@@ -243,13 +243,15 @@ TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
         // Markup inside a character data section is text, a declaration and a closing tag too.
         {"CDATA", "a.xml",
          Variante("DESCRIZIONE DELLA FORNITURA", "<![CDATA[<!DOCTYPE nota> 1 > 0 </Descrizione>]]>")},
+        // A document sent unsigned under the envelope's name.
+        {"p7m senza busta", "a.xml.p7m", Campione("IT01234567890_FPR01.xml")},
     };
     for (const char* forma : {"der", "base64", "stream"}) {
         const std::string busta = Busta(std::string(forma) == "der" ? senzaDichiarazione : Campione("IT01234567890_FPR01.xml"), forma);
         if (!busta.empty())
             casi.push_back({forma, "a.xml.p7m", busta});
     }
-    EXPECT_EQ(casi.size(), 13u) << "openssl manca: le buste non sono provate";
+    EXPECT_EQ(casi.size(), 14u) << "openssl manca: le buste non sono provate";
     for (const Caso& caso : casi) {
         Svuota();
         const std::vector<std::string> messaggi = Importa(Cartella({{caso.File, caso.Testo}}));

@@ -171,7 +171,8 @@ protected:
 
 TEST_P(Servizio, LotsOfTenStoreEveryInvoiceMarkEachLotAndStopAtTheEmptyOne)
 {
-    Risposte({{200, kLogin}, {200, Lotto(Da(1, 10))}, {200, "[]"}, {200, Lotto(Da(11, 10))}, {200, "[]"},
+    // The first marking's answer hands the session's tokens back: the trace keeps them out too.
+    Risposte({{200, kLogin}, {200, Lotto(Da(1, 10))}, {200, kLogin}, {200, Lotto(Da(11, 10))}, {200, "[]"},
               {200, Lotto(Da(21, 5))}, {200, "[]"}, {200, "{\"data\":[]}"}});
     Scarica(1);
     ASSERT_EQ(Messaggi.size(), 1u);
