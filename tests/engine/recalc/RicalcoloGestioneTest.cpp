@@ -93,23 +93,30 @@ TEST_P(RicalcoloGestioneTest, ABudgetAdvanceIsCountedOnce)
 }
 
 // A run splits each kind of payment among the payer's units, onto the chapter its kind pays: a payment of
-// instalments onto the instalments' chapter, a payment of advances onto the advances' one.
+// instalments onto the instalments' chapter, a payment of advances onto the advances' one, whose table the
+// instalments, made again after the split, take off.
 TEST_P(RicalcoloGestioneTest, EachKindOfPaymentIsSplitOntoItsChapter)
 {
     StradaMaestra();
-    Sql({"insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+    Sql({"insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(22,2,'Acconti','A',0)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
          "values(34,2,'Versamento rate','V',20,10,100,0,0,1)",
          "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
          "values(35,2,'Versamento acconti','B',20,10,100,0,0,1)",
          "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
          "values(36,2,'Rate','R',20,10,100,0,0,1)",
          "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
-         "values(37,2,'Acconti','A',20,10,100,0,0,1)",
+         "values(37,2,'Acconti','A',22,10,100,0,0,1)",
          "update Gestioni set idCapRate=36,idCapAcconti=37 where idGestione=3",
+         "update Rate set QuotaAcconti=1",
          "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data,"
          "idPersona,DataPagamento) values(4,2,3,1,4,0,34,50,'2023-03-01',101,'2023-03-01')",
          "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data,"
          "idPersona,DataPagamento) values(5,2,3,1,5,0,35,30,'2023-03-01',102,'2023-03-01')"});
+    for (int tipo = 0; tipo < 2; ++tipo)
+        for (const auto& [unita, lettura] : {std::pair{1, 500}, std::pair{2, 300}, std::pair{3, 200}})
+            Exec("insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,22," +
+                 std::to_string(unita) + "," + std::to_string(tipo) + "," + std::to_string(lettura) + ")");
     // Keys given by hand: the identity goes on above them.
     ASSERT_TRUE(Engine->RaiseIdentity("Movimenti", "idMovimento", 1000));
     ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
@@ -118,6 +125,10 @@ TEST_P(RicalcoloGestioneTest, EachKindOfPaymentIsSplitOntoItsChapter)
         EXPECT_EQ(Importo("select sum(Importo)" + derivati), importo) << base;
         EXPECT_EQ(Int("select count(*)" + derivati + " and idCapitolo<>" + std::to_string(capitolo)), 0) << base;
     }
+    // The advance split onto the advances' chapter is taken off the payer's instalments, a third on each.
+    EXPECT_EQ(Int("select count(*) from RateTotali where idPersona=102 and ImportoAcconti=10 and Rata=110"), 3);
+    EXPECT_EQ(Importo("select sum(Rata) from RateTotali where idPersona=102"), 3300000);
+    EXPECT_EQ(Importo("select sum(ImportoAcconti) from RateTotali where idPersona<>102"), 0);
 }
 
 // An advance on the balances (a chapter and table of kind O) registered in the actual account reaches the

@@ -306,6 +306,8 @@ TEST_P(EsercizioTest, TheYearCardKeepsEachDateAtItsBoundAndMovesItOnePast)
         {Giorno(9999, 1, 1), Giorno(9999, 12, 31), 0, 50, 0, 0, "01/01/9999 31/12/9999 31/12/9999 50 - -"},
         // The end before the start: after its start's year.
         {Giorno(2030, 12, 31), Giorno(2030, 1, 1), 0, 50, 0, 0, "31/12/2030 31/12/2031 31/12/2030 50 - -"},
+        // An end in an earlier year: still after its start's year, not the end's.
+        {Giorno(2033, 7, 1), Giorno(2032, 6, 30), 0, 50, 0, 0, "01/07/2033 31/12/2034 31/12/2033 50 - -"},
     };
     const auto nuovo = [this, &esercizi] {
         Connection.Execute("insert into Esercizi(idCondominio,Inizio,Fine) values(1,'2040-01-01','2040-12-31')");

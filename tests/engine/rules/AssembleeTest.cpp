@@ -215,6 +215,9 @@ TEST_P(AssembleeTest, VotesWeighTheUnitsTheirVoterOwnsNow)
               "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,bTabellaPro) values(22,2,'Scale','M',0)",
               "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,22,60,1,40)",
               "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,22,62,1,60)",
+              // A resolution of the same meeting on that table: its votes weigh that table alone.
+              "insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Ordine) "
+              "values(123,100,22,1,4)",
               // A resolution nobody voted on, its totals stale.
               "insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,idTabella,idTipoDelibera,Ordine,"
               "PersoneVotanti,MillesimiVotanti) values(131,101,20,1,2,4,5)"});
@@ -239,6 +242,9 @@ TEST_P(AssembleeTest, VotesWeighTheUnitsTheirVoterOwnsNow)
     EXPECT_EQ(Peso(120, 113), 0);
     EXPECT_EQ(Int("select PersoneVotanti from DelibereAssemblea where idDeliberaAssemblea=120"), 2);
     EXPECT_EQ(Decimi("select MillesimiVotanti from DelibereAssemblea where idDeliberaAssemblea=120"), 6505000);
+    EXPECT_EQ(Peso(123, 110), 400000);
+    EXPECT_EQ(Peso(123, 111), 600000);
+    EXPECT_EQ(Decimi("select MillesimiVotanti from DelibereAssemblea where idDeliberaAssemblea=123"), 1000000);
     // Without a table the resolution is left alone, votes and totals.
     EXPECT_EQ(Peso(122, 110), 70000);
     EXPECT_EQ(Int("select PersoneVotanti from DelibereAssemblea where idDeliberaAssemblea=122"), 9);
@@ -951,9 +957,12 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
 {
     // Two kinds named as a meeting's kind: a resolution of a meeting without a kind takes the first.
     Archivio({"insert into TipoDelibere(idTipoDelibere,Descrizione) values(6,'Ordinaria')",
-              "insert into TipoDelibere(idTipoDelibere,Descrizione) values(5,'Ordinaria')"});
+              "insert into TipoDelibere(idTipoDelibere,Descrizione) values(5,'Ordinaria')",
+              "insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione,idTabella) "
+              "values(101,1,'2024-06-10',1,20)"});
     Partecipante(110, 50, 1);
     Partecipante(111, 51, 1);
+    Partecipante(140, 52, 1, 101);
     db::TDataSet* assemblee = damCondominio->FindComponent<db::TADOTable>("tblAssemblee");
     db::TDataSet* persone = damCondominio->FindComponent<db::TADOTable>("tblPersoneAssemblea");
     db::TDataSet* delibere = damCondominio->FindComponent<db::TADOTable>("tblDelibereAssemblea");
@@ -966,6 +975,14 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     EXPECT_EQ(GetFieldAsInt(assemblee, "Convocazione"), 1);
     EXPECT_EQ(GetFieldAsInt(assemblee, "IdTabella"), 20);
     assemblee->Cancel();
+    // A meeting with its one participant, posted again: nothing to rebuild, no question.
+    ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 101));
+    assemblee->Edit();
+    SetFieldAsInt(assemblee, "Convocazione", 2);
+    assemblee->Post();
+    EXPECT_EQ(RigheMostrate("select idPersona from PersoneAssemblea where idAssemblea=101"),
+              std::vector<std::string>{"52"});
+    EXPECT_TRUE(Messaggi.empty());
     ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
 
     // A resolution takes the meeting's table, not approved, its vote and outcome printed, and its post gives every

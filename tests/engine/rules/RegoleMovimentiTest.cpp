@@ -1489,6 +1489,9 @@ TEST_P(RegoleMovimentiTest, AChaptersEntriesPaidAtOnceTakeTheWithholdingTheirRow
         EXPECT_EQ(Int("select Importo*10000 from MovCC" + movimento + " and idCausale=44 and CodiceTributoF24='1040'"),
                   ritenuta);
         EXPECT_EQ(Int("select count(*) from MovCC" + movimento), 2);
+        EXPECT_EQ(RigheMostrate("select Verificato,IgnoraMovCC,idEsercizioReg from MovCC" + movimento),
+                  (std::vector<std::string>{"0 | 0 | 2", "0 | 0 | 2"}))
+            << "not yet checked, in the balances and in the year's register";
         EXPECT_EQ(Int("select Ritenuta*10000 from Movimenti" + movimento), ritenuta);
         EXPECT_EQ(Text("select Descrizione from MovCC" + movimento + " and idCausale=40"),
                   "Pagamento a Fornitore per: Compensi");

@@ -384,11 +384,13 @@ TEST_P(MovCCFormTest, TheRepairWalksTheListUntilAPickerIsCancelled)
 {
     const int prima = Registrazione(banca, entrata, "02-01", "10");
     const int seconda = Registrazione(banca, entrata, "02-02", "20");
+    // After the cancelled picker: not asked about.
+    const int terza = Registrazione(banca, entrata, "02-03", "30");
     Exec("update MovCC set idCausale=null");
     TfrmMovCC* form = Apri(banca);
     form->rdgAnomalie.SetItemIndex(1);
     form->rdgAnomalieClick();
-    ASSERT_EQ(form->sqlAnomalie->RecordCount(), 2);
+    ASSERT_EQ(form->sqlAnomalie->RecordCount(), 3);
     std::vector<std::string> titoli;
     Scegli(entrata, "causale", &titoli);
     support::Answer([](vcl::TModalCall&) { return static_cast<int>(vcl::mrCancel); }, "annullata");
@@ -397,6 +399,7 @@ TEST_P(MovCCFormTest, TheRepairWalksTheListUntilAPickerIsCancelled)
     EXPECT_NE(titoli[0].find(": 01/02/" + anno), std::string::npos) << titoli[0];
     EXPECT_EQ(Int("select idCausale from MovCC where idMovCC=" + std::to_string(prima)), entrata);
     EXPECT_EQ(Text("select idCausale from MovCC where idMovCC=" + std::to_string(seconda)), "<null>");
+    EXPECT_EQ(Text("select idCausale from MovCC where idMovCC=" + std::to_string(terza)), "<null>");
     EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(banca)), 1000)
         << "the balance follows the repair";
     EXPECT_EQ(form->lblSql->text(), QStringLiteral("ok"));
@@ -457,10 +460,13 @@ TEST_P(MovCCFormTest, TheUpdateRecountsEveryAccountOfTheCondominiumAndARepairTak
     const int cassa = Conto(idCondominio, "Cassa Fiore", 1);
     Registrazione(banca, entrata, "03-01", "50");
     Registrazione(cassa, entrata, "03-02", "7");
+    // After the period shown: in the stored balance, not in the period's.
+    Registrazione(banca, entrata, std::to_string(std::stoi(anno) + 1) + "-01-15", "5");
     Exec("update Conti set Saldo=99");
     TfrmMovCC* form = Apri(banca);
     support::Click(form->cmdAggiornaSaldi);
-    EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(banca)), 5000);
+    EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(banca)), 5500);
+    EXPECT_EQ(form->txtSaldoFinale->Text(), Euro(5000));
     EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(cassa)), 700);
 
     const int senzaCondominio = Registrazione(banca, entrata, "04-01", "3");

@@ -195,7 +195,8 @@ TEST_P(RicalcoloFormTest, TheChoiceFollowsTheStatesOfTheAccounts)
     }
     NuovoRicalcolo();
     RegistraForm(clsString("frmRicalcolo"), [] { return static_cast<vcl::TForm*>(frmRicalcolo); });
-    for (int stato : {5, 8})
+    // Chosen before: 5 and 7, each end of the closed states, dropped; 8 kept.
+    for (int stato : {5, 7, 8})
         frmRicalcolo->GestioniScelte.AddCopies(perStato[stato], 1);
     Apri([&](TfrmRicalcolo& form) {
         std::vector<int> scelte = Scelte(form);
