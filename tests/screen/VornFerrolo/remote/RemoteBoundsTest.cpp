@@ -335,6 +335,33 @@ TEST_F(RemoteBounds, AnAdmittedLoginEndsItsAccountsTurns)
     EXPECT_EQ(taken, (std::vector<std::chrono::milliseconds>{200ms, 600ms})) << "no turn left from before";
 }
 
+// A guess waits the longer of its address's wait and its account's turn: past the account's free failures, one address
+// guessing on waits as its own failures say.
+TEST_F(RemoteBounds, AGuessWaitsTheLongerOfItsAddresssWaitAndItsAccountsTurn)
+{
+    using namespace std::chrono_literals;
+    StartServer();
+    SetQuickUser(*server, "anna", "primavera");
+    using Instant = decltype(server->LoginClock)::result_type;
+    const Instant now{std::chrono::hours(1)};
+    std::vector<std::chrono::milliseconds> taken;
+    server->LoginClock = [&] { return now; };
+    server->LoginWait = [&](Instant::duration wait) {
+        taken.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(wait));
+    };
+    for (int guess = 0; guess < 5; ++guess) {
+        vsockets::clsTcpPacket packet;
+        packet.Pack_int(25);
+        packet.Pack_string(clsString());
+        packet.Pack_string(clsString("anna"));
+        packet.Pack_string(clsString("sbagliata"));
+        packet.Peer = clsString("10.0.6.1:4000");
+        server->Prepare(packet);
+        EXPECT_FALSE(packet.Admitted);
+    }
+    EXPECT_EQ(taken, (std::vector<std::chrono::milliseconds>{200ms, 400ms, 800ms}));
+}
+
 // Another account's request that changes the cells reads again every account's cells: the room the host's removal
 // of an account's cells left is the next fill made ahead for it.
 TEST_F(RemoteBounds, AnotherAccountsFillReadsAgainTheCellsAFillMadeAheadCounts)

@@ -1064,12 +1064,15 @@ TEST_F(RemoteClient, AWriteAfterAChangeNoRecordHoldsSavesTheArchiveWhole)
     saved.SetConnected(false);
 }
 
-// The saves a peer asks for keep as few backups as the server's own.
+// The saves a peer asks for keep as few backups as the server's own; another archive's, whose name ends as this one's,
+// stay.
 TEST_F(RemoteClient, APeersSavesKeepFewBackups)
 {
     StartServer();
     serverArchive->BackupOnSaving = true;
     server->KeptBackups = 2;
+    for (const char* other : {"altroserver.~1_1", "altroserver.~2_1", "altroserver.~3_1"})
+        std::ofstream(folder / other) << "altro";
     clsRemote alice;
     ASSERT_TRUE(alice.Link(port));
     for (int key = 4; key < 8; ++key) {
@@ -1080,6 +1083,8 @@ TEST_F(RemoteClient, APeersSavesKeepFewBackups)
     for (const auto& entry : fs::directory_iterator(folder))
         backups += entry.path().filename().string().rfind("server.~", 0) == 0 ? 1 : 0;
     EXPECT_EQ(backups, 2);
+    for (const char* other : {"altroserver.~1_1", "altroserver.~2_1", "altroserver.~3_1"})
+        EXPECT_TRUE(fs::exists(folder / other)) << other;
 }
 
 // Another account's query answers as a number never given; another connection of the same account's is refused.

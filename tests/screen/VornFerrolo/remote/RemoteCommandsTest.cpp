@@ -445,6 +445,22 @@ TEST_F(RemoteCommands, AnExportTakesAPlainNameNotATemporaryOnes)
     }
 }
 
+// A name of the archive's numbered backups is refused beside the archive only: exports written in a folder of their
+// own take it as a plain name.
+TEST_F(RemoteCommands, AnExportTakesABackupsNameAwayFromTheArchive)
+{
+    StartServer();
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const std::pair<fs::path, bool> folders[] = {{folder, false}, {folder / "uscite", true}};
+    for (const auto& [exports, taken] : folders) {
+        SCOPED_TRACE(exports.string());
+        server->Folder = exports.string();
+        EXPECT_EQ(remote.Client.ExportArchive("server.~1_1", ""), taken);
+        EXPECT_EQ(fs::exists(exports / "server.~1_1"), taken);
+    }
+}
+
 // A server switched off and on again counts nothing of the connections it had: an account's room is whole again.
 TEST_F(RemoteCommands, SwitchedOffAndOnTheServerCountsNoneOfItsFormerConnections)
 {

@@ -2318,8 +2318,8 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
     const struct {
         const char* name;
         const char* statement;
-        // Beside the file being written, another connection's request: its read ('r'), or an insert ('i'), a save
-        // ('s') or a field written through a query ('f'), which wait.
+        // Beside the file being written, another connection's request: its read ('r'), or an insert ('i'), a delete
+        // ('d'), a save ('s') or a field written through a query ('f'), which wait.
         char beside;
         remotetest::clsSyncs disk;
         const char* answer;
@@ -2329,6 +2329,7 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
         {"a delete", kDelete, 'r', remotetest::clsSyncs::Taken, "1", "Rossi,Bianchi"},
         {"an update, an insert beside", kUpdate, 'i', remotetest::clsSyncs::Taken, "1", "Rossi,Gialli,Verdi,Neri"},
         {"a delete, an insert beside", kDelete, 'i', remotetest::clsSyncs::Taken, "1", "Rossi,Bianchi,Neri"},
+        {"an update, a delete beside", kUpdate, 'd', remotetest::clsSyncs::Taken, "1", "Rossi,Gialli"},
         {"an update, a save beside", kUpdate, 's', remotetest::clsSyncs::Taken, "1", "Rossi,Gialli,Verdi"},
         {"an update, a field written beside", kUpdate, 'f', remotetest::clsSyncs::Taken, "1", "Rosa,Gialli,Verdi"},
         {"an update whose save fails", kUpdate, 'r', remotetest::clsSyncs::AllFail, "error 3", "Rossi,Bianchi,Verdi"},
@@ -2360,10 +2361,12 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
         std::future<std::string> waiting;
         fs::remove(Path("server.log"));
         auto server = std::make_unique<clsWriteBeside>(folder, [&] {
-            if (each.beside == 'i' || each.beside == 's' || each.beside == 'f') {
+            if (each.beside == 'i' || each.beside == 'd' || each.beside == 's' || each.beside == 'f') {
                 waiting = std::async(std::launch::async, [&] {
                     if (each.beside == 'i')
                         return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)");
+                    if (each.beside == 'd')
+                        return Executed(other, kDelete);
                     if (each.beside == 's')
                         return std::string(other.Client.Save(false) ? "1" : "not saved");
                     try {
@@ -2714,6 +2717,29 @@ TEST_F(RemoteJournalServer, AnAutoSaveIsWrittenBesideTheRequests)
     saver.Client.SetVornTcpClient(nullptr);
     other.Client.SetVornTcpClient(nullptr);
     writer->SetConnected(false);
+}
+
+// A save of the changes only runs as it came, under the lock; a whole one is written beside the requests, another
+// connection's insert answered meanwhile.
+TEST_F(RemoteJournalServer, ASaveOfTheChangesOnlyRunsUnderTheLock)
+{
+    const std::pair<bool, bool> cases[] = {{true, false}, {false, true}};
+    for (const auto& [changes, beside] : cases) {
+        SCOPED_TRACE(changes ? "the changes only" : "the whole archive");
+        remotetest::clsRemote saver;
+        remotetest::clsRemote other;
+        auto writer = std::make_unique<clsWriteBeside>(folder, [&] {
+            return Executed(other, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)") == "1";
+        });
+        ASSERT_TRUE(Started(*writer));
+        ASSERT_TRUE(saver.Link(writer->BoundPort()));
+        ASSERT_TRUE(other.Link(writer->BoundPort()));
+        EXPECT_TRUE(saver.Client.Save(changes));
+        EXPECT_EQ(writer->Answered(), beside) << "another connection answered while the file was written";
+        saver.Client.SetVornTcpClient(nullptr);
+        other.Client.SetVornTcpClient(nullptr);
+        writer->SetConnected(false);
+    }
 }
 
 // An insert that takes the journal past its bytes folds it into the file beside the requests: another connection's
