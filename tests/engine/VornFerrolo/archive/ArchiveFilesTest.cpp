@@ -399,6 +399,12 @@ TEST(ArchiveFile, SavingToAnotherFileKeepsTheArchiveBound)
     EXPECT_EQ(Std(archive.GetFileName()), Std(folder.Name("own.qfa")));
     EXPECT_TRUE(archive.GetModified());
     EXPECT_EQ(ReadBytes(folder.Name("copy.qfa")).size(), ReadBytes(folder.Name("own.qfa")).size());
+    // A copy over a file keeps that file as its first numbered backup.
+    const std::string copied = ReadBytes(folder.Name("copy.qfa"));
+    const std::string backup = "copy.~" + std::to_string(archive.GetIncrementalRelease()) + "_1";
+    ASSERT_EQ(archive.CopyToQfa(folder.Name("copy.qfa"), false), 1);
+    EXPECT_EQ(ReadBytes(folder.Name(backup.c_str())), copied);
+    EXPECT_NE(ReadBytes(folder.Name("copy.qfa")), copied);
     // A save keeps the file's permissions.
     namespace fs = std::filesystem;
     const fs::perms kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
@@ -406,7 +412,7 @@ TEST(ArchiveFile, SavingToAnotherFileKeepsTheArchiveBound)
     EXPECT_EQ(archive.SaveToCurrentFile(false, true), 1);
     EXPECT_FALSE(archive.GetModified());
     EXPECT_EQ(fs::status(folder.Name("own.qfa").Text()).permissions(), kept);
-    EXPECT_EQ(folder.Files(), (std::vector<std::string>{"copy.qfa", "own.qfa"}));
+    EXPECT_EQ(folder.Files(), (std::vector<std::string>{"copy.qfa", backup, "own.qfa"}));
 }
 
 TEST(ArchiveFile, NewArchiveHoldsTheSystemTables)

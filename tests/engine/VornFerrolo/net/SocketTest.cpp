@@ -322,6 +322,31 @@ TEST(Socket, ABlockIsRestoredToExactlyTheBytesItDeclares)
               std::string(large.Buffer(), static_cast<std::size_t>(large.Length())));
 }
 
+// Frames waiting one behind the other are read each to its own end: one longer than a read's chunk takes none of the
+// next one's bytes.
+TEST(Socket, FramesWaitingTogetherAreReadEachToItsEnd)
+{
+    Pair pair;
+    std::string noise;
+    for (unsigned value = 3; noise.size() < 70000; value = value * 1103515245u + 12345u)
+        noise.push_back(static_cast<char>(value >> 16));
+    clsTcpPacket large;
+    large.Pack_string(clsString::FromStdString(noise));
+    clsTcpPacket small;
+    small.Pack_string("fine");
+    // Both are in the socket before the first is read; then the peer goes.
+    ASSERT_TRUE(pair.a->SendPacket(&large));
+    ASSERT_TRUE(pair.a->SendPacket(&small));
+    pair.a->Disconnect();
+    for (const clsTcpPacket* sent : {&large, &small}) {
+        clsTcpPacket read;
+        ASSERT_TRUE(pair.b->ReadPacket(&read)) << sent->Length() << " bytes";
+        EXPECT_TRUE(std::string(read.Buffer(), static_cast<std::size_t>(read.Length())) ==
+                    std::string(sent->Buffer(), static_cast<std::size_t>(sent->Length())))
+            << sent->Length() << " bytes";
+    }
+}
+
 namespace {
 
 // A listening server that bounds what its connections read before their login to 100 bytes, sent or inflated, as

@@ -1299,6 +1299,49 @@ TEST_F(RemoteClient, TheReservedSlotTakesOnlyTheAdministrator)
     EXPECT_EQ(anna.Client.GetStatistic(0), serverArchive->GetStatistic(0));
 }
 
+// A server switched off lets go of its connections' slots: switched on again, a full server's login comes in.
+TEST_F(RemoteClient, AServerSwitchedOnAgainHoldsNoSlotOfItsEarlierConnections)
+{
+    StartServer();
+    SetQuickUser(*server, "anna", "primavera");
+    server->MaxClients = 1;
+    const auto link = [&](clsRemote& remote) {
+        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + port, clsString("anna"),
+                                           clsString("primavera"));
+    };
+    {
+        clsRemote before;
+        ASSERT_TRUE(link(before));
+        Restart();
+    }
+    clsRemote after;
+    ASSERT_TRUE(link(after)) << "the only slot held by the connection before the stop";
+    EXPECT_EQ(after.Client.GetStatistic(0), serverArchive->GetStatistic(0));
+}
+
+// Switched off, a server forgets what connections without an account added: switched on again, its bound of the rows
+// added holds all its room.
+TEST_F(RemoteClient, AServerSwitchedOnAgainCountsNoRowsOfItsEarlierConnections)
+{
+    StartServer();
+    server->ServerBounds.AddedRows = 1;
+    const auto added = [&](clsRemote& remote, int id) {
+        return Raised([&] {
+            remote.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + id + ", 'P')");
+        });
+    };
+    {
+        clsRemote before;
+        ASSERT_TRUE(before.Link(port));
+        ASSERT_EQ(added(before, 9), "");
+        EXPECT_EQ(added(before, 10), "5") << "past the rows the server takes";
+        Restart();
+    }
+    clsRemote after;
+    ASSERT_TRUE(after.Link(port));
+    EXPECT_EQ(added(after, 11), "") << "the row of the connection before the stop";
+}
+
 // An archive whose logins fail, as the engine's do when no memory is left for a new user.
 class ArchiveWithoutMemory : public TFerroloArchive {
 public:
