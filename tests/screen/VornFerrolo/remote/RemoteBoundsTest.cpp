@@ -47,26 +47,6 @@ protected:
         SetQuickUser(*server, "capo", "inverno");
         server->Administrator = "capo";
     }
-    std::string LogText() const
-    {
-        std::ifstream log(Path("server.log"), std::ios::binary);
-        return std::string{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
-    }
-    // The error code of a request written by hand on a connection that logged in.
-    int Ask(clsRemote& remote, const std::function<void(clsTcpPacket&)>& write)
-    {
-        clsTcpPacket& packet = remote.Tcp.Packet;
-        packet.Reset();
-        write(packet);
-        if (!remote.Tcp.SendPacket(&packet, true) || !remote.Tcp.GetPacket(&packet))
-            return -1;
-        try {
-            packet.SkipHeader();
-            return packet.UnPack_int();
-        } catch (const std::exception&) {
-            return -1;
-        }
-    }
     int User(clsRemote& remote) const
     {
         return server->UsersOf("127.0.0.1:" + std::to_string(remote.Tcp.BoundPort())).front();

@@ -250,27 +250,6 @@ protected:
         SetQuickUser(*server, "anna", "primavera");
         SetQuickUser(*server, "bruno", "estate");
     }
-    std::string LogText() const
-    {
-        std::ifstream log(Path("server.log"), std::ios::binary);
-        return std::string{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
-    }
-    // The error code of a request written by hand on a connection that logged in.
-    int Abuse(clsRemote& remote, const std::function<void(clsTcpPacket&)>& write)
-    {
-        clsTcpPacket& packet = remote.Tcp.Packet;
-        packet.Reset();
-        write(packet);
-        if (!remote.Tcp.SendPacket(&packet, true) || !remote.Tcp.GetPacket(&packet))
-            return -1;
-        // A closing connection's last bytes are no reply.
-        try {
-            packet.SkipHeader();
-            return packet.UnPack_int();
-        } catch (const std::exception&) {
-            return -1;
-        }
-    }
 };
 
 // Many short sessions and hostile requests against one server: every session gets its answers, a steady client
@@ -321,7 +300,7 @@ TEST_F(RemoteSoak, SessionsAndAbuseLeaveTheServerAsItWas)
         ASSERT_EQ(Rows(remote), 3) << session;
         remote.Client.SqlQuery(clsString("select * from Persone where idPersona = 2"), clsString());
         const int kind = session % 5;
-        ASSERT_EQ(Abuse(remote, abuses[kind]), expected[kind]) << session;
+        ASSERT_EQ(Ask(remote, abuses[kind]), expected[kind]) << session;
         if (session % 50 == 0) {
             clsRemote guess;
             EXPECT_FALSE(Link(guess, "anna", "estate"));
@@ -1409,13 +1388,13 @@ TEST_F(RemoteSoak, AUsersVariablesStopAtTheirBytes)
     const auto bytes = static_cast<std::int64_t>(probe.Length());
     // The server's bound of all the accounts' variables alike.
     server->ServerBounds.VariableBytes = bytes - 1;
-    EXPECT_EQ(Abuse(anna, write), ferrolo::kOverLimit) << "one byte past the server's bound";
+    EXPECT_EQ(Ask(anna, write), ferrolo::kOverLimit) << "one byte past the server's bound";
     server->ServerBounds.VariableBytes = bytes;
     server->UserBounds.VariableBytes = bytes - 1;
-    EXPECT_EQ(Abuse(anna, write), ferrolo::kOverLimit) << "one byte past the bound";
+    EXPECT_EQ(Ask(anna, write), ferrolo::kOverLimit) << "one byte past the bound";
     server->UserBounds.VariableBytes = bytes;
-    EXPECT_EQ(Abuse(anna, write), 0) << "at both bounds, the refused requests counted for nothing";
-    EXPECT_EQ(Abuse(anna, write), ferrolo::kOverLimit) << "the variable taken stays counted";
+    EXPECT_EQ(Ask(anna, write), 0) << "at both bounds, the refused requests counted for nothing";
+    EXPECT_EQ(Ask(anna, write), ferrolo::kOverLimit) << "the variable taken stays counted";
     // Computing the sheets clears the variables formulas set: their bytes are given back.
     server->ServerBounds.VariableBytes = TFerroloServer::DefaultServerBounds.VariableBytes;
     server->UserBounds.VariableBytes = bytes + (1 << 20);
@@ -2452,19 +2431,19 @@ TEST_F(RemoteSoak, AConnectionNotLoggedInIsBoundedAndGoes)
         clsRemote stranger;
         ASSERT_TRUE(stranger.Attach(port));
         const int errors = server->ErrorCount();
-        EXPECT_EQ(Abuse(stranger, large), -1) << "inflated beyond the bound before a login: no answer";
+        EXPECT_EQ(Ask(stranger, large), -1) << "inflated beyond the bound before a login: no answer";
         ASSERT_TRUE(WaitUntil("one more error counted", [&] { return server->ErrorCount() > errors; }));
     }
     clsRemote anna;
     ASSERT_TRUE(Link(anna, "anna", "primavera"));
-    EXPECT_EQ(Abuse(anna, large), 0) << "the same request after the login";
+    EXPECT_EQ(Ask(anna, large), 0) << "the same request after the login";
     server->LogFile = Path("server.log");
     server->LoginTimeout = 300;
     clsRemote asking;
     ASSERT_TRUE(asking.Attach(port));
     const auto state = [](clsTcpPacket& p) { p.Pack_int(208); p.Pack_int(0); };
-    ASSERT_TRUE(WaitUntil("the abusing client refused", [&] { return Abuse(asking, state) == -1; }));
-    EXPECT_EQ(Abuse(anna, state), 0) << "the logged-in connection stays";
+    ASSERT_TRUE(WaitUntil("the abusing client refused", [&] { return Ask(asking, state) == -1; }));
+    EXPECT_EQ(Ask(anna, state), 0) << "the logged-in connection stays";
     std::ifstream log(Path("server.log"), std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
     EXPECT_NE(text.find("client not logged in closed\t127.0.0.1:" + std::to_string(asking.Tcp.BoundPort())),

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <source_location>
@@ -101,6 +102,28 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
+    // The server's log as written so far.
+    std::string LogText() const
+    {
+        std::ifstream log(Path("server.log"), std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    }
+    // The error code of a request written by hand on a connection that logged in; -1 when no reply came.
+    static int Ask(clsRemote& remote, const std::function<void(vsockets::clsTcpPacket&)>& write)
+    {
+        vsockets::clsTcpPacket& packet = remote.Tcp.Packet;
+        packet.Reset();
+        write(packet);
+        if (!remote.Tcp.SendPacket(&packet, true) || !remote.Tcp.GetPacket(&packet))
+            return -1;
+        // A closing connection's last bytes are no reply.
+        try {
+            packet.SkipHeader();
+            return packet.UnPack_int();
+        } catch (const std::exception&) {
+            return -1;
+        }
+    }
     // The server stopped and switched on again over its archive as it saved it.
     void Restart()
     {
