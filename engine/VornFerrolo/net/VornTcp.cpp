@@ -897,7 +897,7 @@ void TVornTcpServer::Log(const clsString& text)
     constexpr int kWritten = 5;
     // Kinds of lines are few; a flood of new ones is counted under one.
     constexpr std::size_t kKinds = 256;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Ora();
     const std::string whole = text.ToStdString();
     std::string kind = whole.substr(0, whole.find('\t'));
     Lock();

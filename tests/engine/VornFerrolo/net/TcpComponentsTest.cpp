@@ -414,9 +414,12 @@ TEST(TcpComponents, ClientIsTheArchiveLogTarget)
 }
 
 // A flood of one kind of line writes its first five and then one line counting the rest for each interval; the log
-// stays within its bytes, its older part in one copy.
+// stays within its bytes, its older part in one copy. The server's clock is the test's.
 TEST(TcpComponents, TheLogSummarisesRepeatsAndStaysWithinItsBytes)
 {
+    const auto start = std::chrono::steady_clock::now();
+    std::chrono::milliseconds passed{0};
+    vsockets::ImpostaOrologioRete([&] { return start + passed; });
     const std::filesystem::path folder =
         std::filesystem::path(::testing::TempDir()) / ("registro_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
@@ -437,12 +440,16 @@ TEST(TcpComponents, TheLogSummarisesRepeatsAndStaysWithinItsBytes)
     for (int i = 0; i < 1000; ++i)
         server.Log(clsString("login refused\tanna\t10.0.0.") + i);
     EXPECT_EQ(lines(folder / "server.log").size(), 6u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Within its interval a line is only counted; once it is over the count is written first.
+    passed = std::chrono::milliseconds(299);
     server.Log(clsString("login refused\tanna\t10.0.0.1"));
+    EXPECT_EQ(lines(folder / "server.log").size(), 6u);
+    passed = std::chrono::milliseconds(300);
+    server.Log(clsString("login refused\tanna\t10.0.0.2"));
     const std::vector<std::string> after = lines(folder / "server.log");
     ASSERT_EQ(after.size(), 8u);
-    EXPECT_EQ(after[6], "login refused\t995 more lines in 300 ms");
-    EXPECT_EQ(after[7], "login refused\tanna\t10.0.0.1");
+    EXPECT_EQ(after[6], "login refused\t996 more lines in 300 ms");
+    EXPECT_EQ(after[7], "login refused\tanna\t10.0.0.2");
     for (int i = 0; i < 400; ++i)
         server.Log(clsString("kind ") + i + "\tline of forty bytes or so");
     for (const char* name : {"server.log", "server.log.1"}) {
@@ -450,6 +457,7 @@ TEST(TcpComponents, TheLogSummarisesRepeatsAndStaysWithinItsBytes)
         EXPECT_LE(std::filesystem::file_size(folder / name), 4000u) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "server.log.2"));
+    vsockets::ImpostaOrologioRete(nullptr);
     std::filesystem::remove_all(folder);
 }
 
