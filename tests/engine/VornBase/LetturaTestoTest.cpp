@@ -251,6 +251,15 @@ TEST(LetturaTestoTest, DatesAreDaysThatExist)
         {"01/02/2023", "", FormaData::Xml},
         {"2023-02-01T10:00", "", FormaData::Xml},
     };
+    // Every month's last day is taken and the one after refused, in a common year and for February in a leap one.
+    const int ultimi[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int mese = 1; mese <= 12; ++mese) {
+        const int ultimo = ultimi[mese - 1];
+        EXPECT_TRUE(vornbase::LeggiData(std::to_string(ultimo) + "/" + std::to_string(mese) + "/2023")) << mese;
+        EXPECT_FALSE(vornbase::LeggiData(std::to_string(ultimo + 1) + "/" + std::to_string(mese) + "/2023")) << mese;
+    }
+    EXPECT_TRUE(vornbase::LeggiData("29/2/2024"));
+    EXPECT_FALSE(vornbase::LeggiData("30/2/2024"));
     for (const auto& caso : casi) {
         const auto letta = vornbase::LeggiData(caso.testo, caso.forma);
         char testo[16] = "";

@@ -138,6 +138,8 @@ TEST(ConvertForFieldTest, AValueIsKeptInItsColumnsKind)
         {Value(std::string("ab")), TFieldType::ftBlob, Value(bytes)},
         {Value(Date(2025, 4, 6, 9, 15, 30)), TFieldType::ftDateTime, Value(Date(2025, 4, 6, 9, 15, 30))},
         {Value(Date(2025, 4, 6, 9, 15, 30)), TFieldType::ftDate, Value(Date(2025, 4, 6))},
+        // 29/12/1899 at six, a day before the calendar's zero: the day is kept, not the one before.
+        {Value(TDateTime{-1.25}), TFieldType::ftDate, Value(TDateTime{-1})},
         {Value(std::string("  ")), TFieldType::ftUnknown, Value(std::string("  "))},
         {Value(std::string("  ")), TFieldType::ftString, Value(std::string("  "))},
         {Value(std::string("  ")), TFieldType::ftInteger, Value()},
@@ -561,6 +563,7 @@ TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
         {"Importo", "1,234.56", "1234,56"},
         {"Importo", "1.234,56 €", "1234,56"},
         {"Importo", "1.2345", "'1.2345' non è un importo valido"},
+        {"Importo", "12,3 €x", "'12,3 €x' non è un importo valido"},
         {"Quota", "12,34567", "12,3457"},
         {"Quota", "999999999999,9999", "999999999999,9999"},
         {"Quota", "-999999999999,9999", "-999999999999,9999"},
@@ -593,6 +596,7 @@ TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
         {"Giorno", "10/13/2023", "'10/13/2023' non è una data valida: il mese 13 non esiste"},
         {"Giorno", "dieci gennaio", "'dieci gennaio' non è una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
         {"Giorno", "10/01/2023 10.30", "10/01/2023"},
+        {"Giorno", "10/01/2023\u00A010.30", "10/01/2023"},
         {"Giorno", "15/03/99", "15/03/1999"},
         {"Giorno", "15/03/26", "15/03/" + std::to_string(vornbase::AnnoDaDueCifre(26))},
     };
