@@ -137,6 +137,13 @@ TEST(LetturaTestoTest, AmountsAreReadWholeOrRefused)
     EXPECT_EQ(vornbase::LeggiNumero("999999999999.5", FormaNumero::Xml).value_or(0), 999999999999.5);
     EXPECT_FALSE(vornbase::LeggiNumero("1000000000000", FormaNumero::Xml).has_value());
     EXPECT_FALSE(vornbase::LeggiNumero("1.2x", FormaNumero::Xml).has_value());
+    // A number keeps its sign, in either form.
+    const std::pair<const char*, double> numeri[] = {
+        {"-1.5", -1.5}, {"+2.25", 2.25}, {"-999999999999.5", -999999999999.5}, {"-.5", -0.5},
+    };
+    for (const auto& [testo, valore] : numeri)
+        EXPECT_EQ(vornbase::LeggiNumero(testo, FormaNumero::Xml).value_or(0), valore) << testo;
+    EXPECT_EQ(vornbase::LeggiNumero("-1.234,5", FormaNumero::Persone).value_or(0), -1234.5);
     // A zero has no integer digit left once its leading zeros are gone: it is still a number.
     for (const char* zero : {"0", "-0", "000"})
         EXPECT_EQ(vornbase::LeggiNumero(zero, FormaNumero::Xml).value_or(-1), 0.0) << zero;
