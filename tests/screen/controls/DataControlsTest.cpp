@@ -742,6 +742,15 @@ TEST_P(EditTest, TextFieldsStoreAsTypedAndUnlinkedEditsFormatNothing)
     unlinked.SetFormatted(true);
     unlinked.setPlainText(QStringLiteral("1234567"));
     EXPECT_EQ(unlinked.toPlainText(), QStringLiteral("1234567"));
+
+    // A box not formatted stores what is typed as it is shown, without its thousands.
+    VornDbEdit plain(&Form);
+    plain.SetDataSource(&Source);
+    plain.SetDataField(QStringLiteral("Importo"));
+    plain.selectAll();
+    plain.insertPlainText(QStringLiteral("1234,5"));
+    EXPECT_EQ(plain.toPlainText(), QStringLiteral("1234,5"));
+    EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 1234.5);
 }
 
 TEST_P(EditTest, ARecordMoveShowsTheNewRecordWithoutWritingIt)
