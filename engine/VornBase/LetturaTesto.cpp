@@ -710,7 +710,7 @@ RigheCSV LeggiCSV(std::string_view testo, char separatore, std::vector<int>* lin
     }
     if (stato == Stato::Virgolette)
         throw ErroreLettura(LuogoRiga(inizioRiga, colonna), "virgolette non chiuse");
-    if (stato != Stato::Inizio || !campo.empty() || !riga.empty() || rigaCitata)
+    if (stato != Stato::Inizio || !campo.empty() || !riga.empty())
         chiudiRiga();
     return righe;
 }

@@ -87,6 +87,11 @@ TEST(LetturaTestoTest, AmountsAreReadWholeOrRefused)
         {"0,125", 1200, 2, FormaNumero::Persone, true},
         {"0,135", 1400, 2, FormaNumero::Persone, true},
         {"-0,135", -1400, 2, FormaNumero::Persone, true},
+        // A half followed by zeros is still a half; any digit after it makes it more.
+        {"0,1250", 1200, 2, FormaNumero::Persone, true},
+        {"0,13500", 1400, 2, FormaNumero::Persone, true},
+        {"0,12501", 1300, 2, FormaNumero::Persone, true},
+        {"0,1249", 1200, 2, FormaNumero::Persone, true},
         {"6.10", 61000, 2, FormaNumero::Xml},
         {"-1234.50", -12345000, 2, FormaNumero::Xml},
         {"+3", 30000, 2, FormaNumero::Xml},
@@ -132,6 +137,13 @@ TEST(LetturaTestoTest, AmountsAreReadWholeOrRefused)
     EXPECT_EQ(vornbase::LeggiNumero("999999999999.5", FormaNumero::Xml).value_or(0), 999999999999.5);
     EXPECT_FALSE(vornbase::LeggiNumero("1000000000000", FormaNumero::Xml).has_value());
     EXPECT_FALSE(vornbase::LeggiNumero("1.2x", FormaNumero::Xml).has_value());
+    // A number keeps its sign, in either form.
+    const std::pair<const char*, double> numeri[] = {
+        {"-1.5", -1.5}, {"+2.25", 2.25}, {"-999999999999.5", -999999999999.5}, {"-.5", -0.5},
+    };
+    for (const auto& [testo, valore] : numeri)
+        EXPECT_EQ(vornbase::LeggiNumero(testo, FormaNumero::Xml).value_or(0), valore) << testo;
+    EXPECT_EQ(vornbase::LeggiNumero("-1.234,5", FormaNumero::Persone).value_or(0), -1234.5);
     // A zero has no integer digit left once its leading zeros are gone: it is still a number.
     for (const char* zero : {"0", "-0", "000"})
         EXPECT_EQ(vornbase::LeggiNumero(zero, FormaNumero::Xml).value_or(-1), 0.0) << zero;
@@ -157,6 +169,9 @@ TEST(LetturaTestoTest, TimesOfDayAreReadInsideTheirBounds)
         {"10:30:15.1234", ""},         {"10:30:15.", ""},                {"10.30", "10:30:0.0"},
         {"10.30.15", "10:30:15.0"},    {"10:30.15", ""},      {"10:3", ""},
         {"100:30", ""},                {"10:30:15:00", ""},              {"10", ""},
+        // Two digits at most in the hour too, leading zero or not; only digits after the seconds' mark.
+        {"010:30", ""},                {"09:05", "9:5:0.0"},             {"10:30:15.ab", ""},
+        {"10:30:15,5x", ""},           {"10:30:15./", ""},               {"10:30:15.9:", ""},
     };
     for (const auto& caso : casi) {
         const std::optional<vornbase::OraLetta> ora = vornbase::LeggiOra(caso.testo);
@@ -226,6 +241,11 @@ TEST(LetturaTestoTest, DatesAreDaysThatExist)
         {"2023-02-01+01-00", "", FormaData::Xml},
         {"2023-02-01+0100", "", FormaData::Xml},
         {"2023-02-01z", "", FormaData::Xml},
+        // A zone is "Z" or six characters, not one more nor one less.
+        {"2023-02-01+01:000", "", FormaData::Xml},
+        {"2023-02-01+01:0", "", FormaData::Xml},
+        {"2023-02-01ZZ", "", FormaData::Xml},
+        {"2023-02-01-00:00", "2023-02-01", FormaData::Xml},
         {"1900-01-01", "1900-01-01", FormaData::Xml},
         {"1899-12-31", "", FormaData::Xml},
         {"9999-12-31", "9999-12-31", FormaData::Xml},
@@ -238,6 +258,15 @@ TEST(LetturaTestoTest, DatesAreDaysThatExist)
         {"01/02/2023", "", FormaData::Xml},
         {"2023-02-01T10:00", "", FormaData::Xml},
     };
+    // Every month's last day is taken and the one after refused, in a common year and for February in a leap one.
+    const int ultimi[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int mese = 1; mese <= 12; ++mese) {
+        const int ultimo = ultimi[mese - 1];
+        EXPECT_TRUE(vornbase::LeggiData(std::to_string(ultimo) + "/" + std::to_string(mese) + "/2023")) << mese;
+        EXPECT_FALSE(vornbase::LeggiData(std::to_string(ultimo + 1) + "/" + std::to_string(mese) + "/2023")) << mese;
+    }
+    EXPECT_TRUE(vornbase::LeggiData("29/2/2024"));
+    EXPECT_FALSE(vornbase::LeggiData("30/2/2024"));
     for (const auto& caso : casi) {
         const auto letta = vornbase::LeggiData(caso.testo, caso.forma);
         char testo[16] = "";
@@ -305,6 +334,7 @@ TEST(LetturaTestoTest, AnIbanIsValidWhenItsCheckDigitsAgree)
     for (const char* buono : {"IT60X0542811101000000123456", "it 60 x 05428 11101 000000123456",
                               "IT60\tX054281110\xA0" "1000000123456",
                               "IT68Z0542811101000000123456", "IT65A0542811101000000123456",
+                              "IT68z0542811101000000123456", "IT65a0542811101000000123456",
                               "GB82WEST12345698765432", "DE89370400440532013000", "NO9386011117947",
                               "LC45HEMM00000000000000000000000000"}) {
         EXPECT_TRUE(vornbase::IbanValido(buono)) << buono;
@@ -345,6 +375,31 @@ TEST(LetturaTestoTest, AnIbanIsValidWhenItsCheckDigitsAgree)
         {"I", "'I' non \xE8 un IBAN: non comincia con le due lettere del paese."},
         {"IT6", "'IT6' non \xE8 un IBAN: dopo il paese non ha le due cifre di controllo."},
         {"IT60", "'IT60' non \xE8 un IBAN: ha 4 caratteri, un IBAN italiano ne ha 27."},
+        // Just outside the letters and the digits, in capitals or small, in each part of the form.
+        {"@T60X0542811101000000123456", "'@T60X0542811101000000123456' non \xE8 un IBAN: non comincia con le due "
+                                        "lettere del paese."},
+        {"I[60X0542811101000000123456", "'I[60X0542811101000000123456' non \xE8 un IBAN: non comincia con le due "
+                                        "lettere del paese."},
+        {"`T60X0542811101000000123456", "'`T60X0542811101000000123456' non \xE8 un IBAN: non comincia con le due "
+                                        "lettere del paese."},
+        {"i{60X0542811101000000123456", "'i{60X0542811101000000123456' non \xE8 un IBAN: non comincia con le due "
+                                        "lettere del paese."},
+        {"IT/0X0542811101000000123456", "'IT/0X0542811101000000123456' non \xE8 un IBAN: dopo il paese non ha le "
+                                        "due cifre di controllo."},
+        {"IT6:X0542811101000000123456", "'IT6:X0542811101000000123456' non \xE8 un IBAN: dopo il paese non ha le "
+                                        "due cifre di controllo."},
+        {"IT60@0542811101000000123456", "'IT60@0542811101000000123456' non \xE8 un IBAN: ha caratteri che non sono "
+                                        "lettere o cifre."},
+        {"IT60[0542811101000000123456", "'IT60[0542811101000000123456' non \xE8 un IBAN: ha caratteri che non sono "
+                                        "lettere o cifre."},
+        {"IT60`0542811101000000123456", "'IT60`0542811101000000123456' non \xE8 un IBAN: ha caratteri che non sono "
+                                        "lettere o cifre."},
+        {"IT60{0542811101000000123456", "'IT60{0542811101000000123456' non \xE8 un IBAN: ha caratteri che non sono "
+                                        "lettere o cifre."},
+        {"IT60X05428111010000001234/6", "'IT60X05428111010000001234/6' non \xE8 un IBAN: ha caratteri che non sono "
+                                        "lettere o cifre."},
+        {"IT60X05428111010000001234:6", "'IT60X05428111010000001234:6' non \xE8 un IBAN: ha caratteri che non sono "
+                                        "lettere o cifre."},
         {"de89 3704 0044 0532 0130 01", "L'IBAN de89 3704 0044 0532 0130 01 non \xE8 valido: le cifre di controllo "
                                         "non corrispondono."},
     };
@@ -403,6 +458,9 @@ TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
     EXPECT_EQ(linee, (std::vector<int>{1, 3, 4, 6}));
     EXPECT_EQ(vornbase::LeggiCSV("\nx", 0, &linee), (Righe{{"x"}}));
     EXPECT_EQ(linee, (std::vector<int>{2})) << "the lines of this reading alone";
+    // A last line "" without its line end is a row too.
+    EXPECT_EQ(vornbase::LeggiCSV("a\n\"\""), (Righe{{"a"}, {""}}));
+    EXPECT_EQ(vornbase::LeggiCSV("a;\"\""), (Righe{{"a", ""}}));
     // A quoted field keeps its blanks; a plain one loses those around it.
     EXPECT_EQ(vornbase::LeggiCSV("\" a \"; b \n"), (Righe{{" a ", "b"}}));
     const struct {

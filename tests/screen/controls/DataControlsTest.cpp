@@ -388,41 +388,102 @@ TEST_P(EditTest, NumbersShowThousandsAndStoreTheNumber)
     }
 }
 
-// Typed inside the number, a digit or a deletion leaves the caret after it, the separators moved around it.
+// Typed, deleted or pasted inside the number, the caret stays after what changed, the separators moved around it:
+// over a sign, a decimal comma, a separator deleted or pasted.
 TEST_P(EditTest, TheCaretStaysWhereTheDigitWasTyped)
 {
     VornDbEdit* edit = MakeEdit("Importo");
     const struct {
+        const char* Start;
         int Caret;
-        Qt::Key Key;  // Qt::Key_unknown: the digit 9 typed
+        Qt::Key Key;  // Qt::Key_unknown: the text typed; Qt::Key_Paste: the text pasted
+        const char* Text;
         const char* Shown;
         int After;
     } casi[] = {
-        {1, Qt::Key_unknown, "19.234.567", 2},
-        {6, Qt::Key_unknown, "12.349.567", 7},
-        {9, Qt::Key_Backspace, "123.456", 7},
-        {0, Qt::Key_Delete, "234.567", 0},
+        {"1234567", 1, Qt::Key_unknown, "9", "19.234.567", 2},
+        {"1234567", 6, Qt::Key_unknown, "9", "12.349.567", 7},
+        {"1234567", 9, Qt::Key_Backspace, "", "123.456", 7},
+        {"1234567", 0, Qt::Key_Delete, "", "234.567", 0},
+        {"1234567", 0, Qt::Key_unknown, "9", "91.234.567", 1},
+        {"1234567", 9, Qt::Key_unknown, "8", "12.345.678", 10},
+        {"1234567", 5, Qt::Key_unknown, "9", "12.349.567", 7},
+        {"1234567", 0, Qt::Key_unknown, "-", "-1.234.567", 1},
+        {"1234567", 9, Qt::Key_unknown, ",", "1.234.567,", 10},
+        {"1234567", 2, Qt::Key_Backspace, "", "1.234.567", 2},
+        {"1234567", 1, Qt::Key_Delete, "", "1.234.567", 2},
+        {"1234567", 1, Qt::Key_Paste, " 9 ", "19.234.567", 3},
+        {"1234567", 1, Qt::Key_Paste, "1.000", "11.000.234.567", 6},
+        {"-1234567", 1, Qt::Key_unknown, "9", "-91.234.567", 2},
+        {"-1234567", 1, Qt::Key_Backspace, "", "1.234.567", 0},
+        {"1234,5", 7, Qt::Key_unknown, "6", "1.234,56", 8},
+        {"1234,5", 6, Qt::Key_Backspace, "", "12.345", 5},
+        {"1234,5", 0, Qt::Key_unknown, "9", "91.234,5", 1},
     };
     for (const auto& caso : casi) {
-        Retype(edit, QStringLiteral("1234567"));
+        Retype(edit, QString::fromUtf8(caso.Start));
         QTextCursor cursor = edit->textCursor();
         cursor.setPosition(caso.Caret);
         edit->setTextCursor(cursor);
         if (caso.Key == Qt::Key_unknown)
-            support::Type(edit, QStringLiteral("9"));
+            support::Type(edit, QString::fromUtf8(caso.Text));
+        else if (caso.Key == Qt::Key_Paste)
+            edit->insertPlainText(QString::fromUtf8(caso.Text));
         else
             support::Key(edit, caso.Key);
-        EXPECT_EQ(edit->toPlainText(), QString::fromUtf8(caso.Shown)) << caso.Caret;
+        EXPECT_EQ(edit->toPlainText(), QString::fromUtf8(caso.Shown)) << caso.Start << " " << caso.Caret;
+        EXPECT_EQ(edit->textCursor().position(), caso.After) << caso.Start << " " << caso.Caret;
+    }
+}
+
+// Typed a key at a time, a date takes its separators as its parts fill and the caret stays at its end; a separator
+// deleted comes back with the caret past it.
+TEST_P(EditTest, ADateTypedAKeyAtATimeKeepsTheCaretAtItsEnd)
+{
+    VornDbEdit* edit = MakeEdit("Momento");
+    Retype(edit, QString());
+    const QString typed = QStringLiteral("12052023 10:30:15.250");
+    std::vector<std::string> shown;
+    std::vector<int> carets;
+    std::vector<int> ends;
+    for (const QChar c : typed) {
+        support::Type(edit, QString(c));
+        shown.push_back(edit->toPlainText().toStdString());
+        carets.push_back(edit->textCursor().position());
+        ends.push_back(static_cast<int>(edit->toPlainText().size()));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"1", "12", "12/0", "12/05", "12/05/2", "12/05/20", "12/05/202",
+                                               "12/05/2023", "12/05/2023 ", "12/05/2023 1", "12/05/2023 10",
+                                               "12/05/2023 10:", "12/05/2023 10:3", "12/05/2023 10:30",
+                                               "12/05/2023 10:30:", "12/05/2023 10:30:1", "12/05/2023 10:30:15",
+                                               "12/05/2023 10:30:15.", "12/05/2023 10:30:15.2",
+                                               "12/05/2023 10:30:15.25", "12/05/2023 10:30:15.250"}));
+    EXPECT_EQ(carets, ends);
+    Leave();
+    const DateParts parti = DecodeDateTime(Spese.FieldByName("Momento")->AsDateTime());
+    EXPECT_EQ((std::vector<int>{parti.Year, parti.Month, parti.Day, parti.Hour, parti.Minute, parti.Second,
+                                parti.Millisecond}),
+              (std::vector<int>{2023, 5, 12, 10, 30, 15, 250}));
+    const struct {
+        int Caret;
+        Qt::Key Key;
+        const char* Shown;
+        int After;
+    } casi[] = {
+        {6, Qt::Key_Backspace, "12/05/2023", 6},
+        {5, Qt::Key_Delete, "12/05/2023", 6},
+        {4, Qt::Key_Delete, "12/0/2023", 4},
+        {1, Qt::Key_Backspace, "2/05/2023", 0},
+    };
+    for (const auto& caso : casi) {
+        edit->setPlainText(QStringLiteral("12/05/2023"));
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(caso.Caret);
+        edit->setTextCursor(cursor);
+        support::Key(edit, caso.Key);
+        EXPECT_EQ(edit->toPlainText().toStdString(), caso.Shown) << caso.Caret;
         EXPECT_EQ(edit->textCursor().position(), caso.After) << caso.Caret;
     }
-    // Blanks pasted inside the number are dropped, the caret moved back over them.
-    Retype(edit, QStringLiteral("1234567"));
-    QTextCursor cursor = edit->textCursor();
-    cursor.setPosition(1);
-    edit->setTextCursor(cursor);
-    edit->insertPlainText(QStringLiteral(" 9 "));
-    EXPECT_EQ(edit->toPlainText(), QStringLiteral("19.234.567"));
-    EXPECT_EQ(edit->textCursor().position(), 3);
 }
 
 // A box of the identity shows its number grouped and writes nothing: the database gives it.
@@ -601,6 +662,18 @@ TEST_P(EditTest, DatesTakeSeparatorsAndATextThatIsNoDateRefusesThePost)
             Spese.Cancel();
         EXPECT_EQ(Spese.State(), TDataSetState::dsBrowse) << caso.Scritto;
     }
+    // Digits of another script are no digits of a date: no separator is added, the field keeps its date and the
+    // post refuses the text.
+    const std::string prima = DataDelCampo(Spese.FieldByName("Data"));
+    const QString arabe = QStringLiteral("\u0661\u0662\u0660\u0665\u0662\u0660\u0662\u0663");
+    edit->setFocus();
+    edit->selectAll();
+    edit->insertPlainText(arabe);
+    EXPECT_EQ(edit->toPlainText(), arabe);
+    Leave();
+    EXPECT_EQ(DataDelCampo(Spese.FieldByName("Data")), prima);
+    EXPECT_THROW(Spese.Post(), EDatabaseError);
+    Spese.Cancel();
 }
 
 // A text mended before the post is the one posted; a separator deleted comes back, the caret past it.
@@ -669,6 +742,15 @@ TEST_P(EditTest, TextFieldsStoreAsTypedAndUnlinkedEditsFormatNothing)
     unlinked.SetFormatted(true);
     unlinked.setPlainText(QStringLiteral("1234567"));
     EXPECT_EQ(unlinked.toPlainText(), QStringLiteral("1234567"));
+
+    // A box not formatted stores what is typed as it is shown, without its thousands.
+    VornDbEdit plain(&Form);
+    plain.SetDataSource(&Source);
+    plain.SetDataField(QStringLiteral("Importo"));
+    plain.selectAll();
+    plain.insertPlainText(QStringLiteral("1234,5"));
+    EXPECT_EQ(plain.toPlainText(), QStringLiteral("1234,5"));
+    EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 1234.5);
 }
 
 TEST_P(EditTest, ARecordMoveShowsTheNewRecordWithoutWritingIt)

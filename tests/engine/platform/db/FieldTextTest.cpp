@@ -118,6 +118,37 @@ TEST(ItalianFormatsTest, ReadsWhatAUserTypes)
     EXPECT_FALSE(formats::ParseBoolean("forse", b));
 }
 
+// A value given to a column in another kind is kept in the column's own: a number, a day and its time, bytes, a yes
+// or no; blanks are no value but in a text or a column of no kind.
+TEST(ConvertForFieldTest, AValueIsKeptInItsColumnsKind)
+{
+    Blob bytes;
+    bytes.Bytes = {'a', 'b'};
+    const struct {
+        Value given;
+        TFieldType type;
+        Value kept;
+    } casi[] = {
+        {Value(std::string("42")), TFieldType::ftAutoInc, Value(std::int64_t{42})},
+        {Value(std::string("42")), TFieldType::ftSmallint, Value(std::int64_t{42})},
+        {Value(std::string("42")), TFieldType::ftLargeint, Value(std::int64_t{42})},
+        {Value(std::int64_t{1}), TFieldType::ftBoolean, Value(true)},
+        {Value(std::int64_t{0}), TFieldType::ftBoolean, Value(false)},
+        {Value(std::int64_t{42}), TFieldType::ftString, Value(std::string("42"))},
+        {Value(std::string("ab")), TFieldType::ftBlob, Value(bytes)},
+        {Value(Date(2025, 4, 6, 9, 15, 30)), TFieldType::ftDateTime, Value(Date(2025, 4, 6, 9, 15, 30))},
+        {Value(Date(2025, 4, 6, 9, 15, 30)), TFieldType::ftDate, Value(Date(2025, 4, 6))},
+        // 29/12/1899 at six, a day before the calendar's zero: the day is kept, not the one before.
+        {Value(TDateTime{-1.25}), TFieldType::ftDate, Value(TDateTime{-1})},
+        {Value(std::string("  ")), TFieldType::ftUnknown, Value(std::string("  "))},
+        {Value(std::string("  ")), TFieldType::ftString, Value(std::string("  "))},
+        {Value(std::string("  ")), TFieldType::ftInteger, Value()},
+        {Value(std::string("  ")), TFieldType::ftDateTime, Value()},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(ConvertForField(caso.given, caso.type), caso.kept) << static_cast<int>(caso.type);
+}
+
 class FieldTextTest : public DbTest {
 protected:
     void SetUp() override
@@ -439,6 +470,14 @@ TEST_P(FieldTextTest, SetTextReadsTheEditFormsBack)
     F("Ora")->SetAsDateTime(TDateTime{-1.25});
     EXPECT_NEAR(F("Ora")->AsDateTime().Val, 0.25, 1e-9);
     Tipi.Cancel();
+    // A date and time typed keeps every part of its time, to the thousandth.
+    Tipi.Edit();
+    F("Momento")->SetText("06/04/2025 09:15:30,250");
+    const DateParts parti = DecodeDateTime(F("Momento")->AsDateTime());
+    EXPECT_EQ((std::vector<int>{parti.Year, parti.Month, parti.Day, parti.Hour, parti.Minute, parti.Second,
+                                parti.Millisecond}),
+              (std::vector<int>{2025, 4, 6, 9, 15, 30, 250}));
+    Tipi.Cancel();
     // Editing an amount shows every decimal it keeps.
     Tipi.Edit();
     F("Soldi")->SetText("10,1234");
@@ -524,6 +563,7 @@ TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
         {"Importo", "1,234.56", "1234,56"},
         {"Importo", "1.234,56 €", "1234,56"},
         {"Importo", "1.2345", "'1.2345' non è un importo valido"},
+        {"Importo", "12,3 €x", "'12,3 €x' non è un importo valido"},
         {"Quota", "12,34567", "12,3457"},
         {"Quota", "999999999999,9999", "999999999999,9999"},
         {"Quota", "-999999999999,9999", "-999999999999,9999"},
@@ -556,6 +596,7 @@ TEST_P(FieldTextTest, TypedValuesAreReadAsTheImportsReadThem)
         {"Giorno", "10/13/2023", "'10/13/2023' non è una data valida: il mese 13 non esiste"},
         {"Giorno", "dieci gennaio", "'dieci gennaio' non è una data valida: va scritta giorno/mese/anno, come 15/03/2026"},
         {"Giorno", "10/01/2023 10.30", "10/01/2023"},
+        {"Giorno", "10/01/2023\u00A010.30", "10/01/2023"},
         {"Giorno", "15/03/99", "15/03/1999"},
         {"Giorno", "15/03/26", "15/03/" + std::to_string(vornbase::AnnoDaDueCifre(26))},
     };
@@ -652,6 +693,24 @@ TEST_P(FieldTextTest, AReadingShowsWhatWasTypedUpToItsLimit)
         letture.Close();
         EXPECT_EQ(shown, caso.Shown) << caso.Field << " " << caso.Typed;
     }
+}
+
+// An integer shown with a mask keeps its digits to either end of the amounts' range, and past it too.
+TEST_P(FieldTextTest, AnIntegerOfManyDigitsIsShownWithItsMask)
+{
+    Ddl("create table Grandi (idGrande %ID%, Quanti bigint)");
+    Connection.Execute("insert into Grandi (Quanti) values (922337203685476), (-922337203685476), "
+                       "(1000000000000000000), (-1000000000000000000)");
+    TADOQuery grandi;
+    grandi.SetConnection(&Connection);
+    grandi.SetSQL("select Quanti from Grandi order by idGrande");
+    grandi.Open();
+    grandi.FieldByName("Quanti")->DisplayFormat = "#,##0";
+    std::vector<std::string> shown;
+    for (; !grandi.Eof(); grandi.Next())
+        shown.push_back(grandi.FieldByName("Quanti")->DisplayText());
+    EXPECT_EQ(shown, (std::vector<std::string>{"922.337.203.685.476", "-922.337.203.685.476",
+                                               "1.000.000.000.000.000.000", "-1.000.000.000.000.000.000"}));
 }
 
 TEST_P(FieldTextTest, RequiredFieldErrorIsItsOwnKind)
