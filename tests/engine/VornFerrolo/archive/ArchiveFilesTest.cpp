@@ -78,8 +78,17 @@ TEST(ArchiveFile, EachSaveEndsTheFileWithItsMark)
     ASSERT_TRUE(second.has_value());
     EXPECT_NE(second->save, first->save);
     EXPECT_EQ(second->folded, folded);
+    EXPECT_EQ(archive.LastSave(), second->save);
+    // Saved again under its own name, given again: a whole save too.
+    ASSERT_EQ(archive.Save(folder.Name("m.qfa"), 5, 0, false, false, false, clsString()), 1);
+    const auto third = markOf("m.qfa");
+    ASSERT_TRUE(third.has_value());
+    EXPECT_EQ(third->folded, folded);
+    EXPECT_NE(third->save, second->save);
+    EXPECT_EQ(archive.LastSave(), third->save);
     ASSERT_EQ(archive.CopyToQfa(folder.Name("copia.qfa"), false), 1);
     ASSERT_EQ(archive.WriteArchive(false, false, clsString("T1")), 1);
+    EXPECT_EQ(archive.LastSave(), third->save) << "a copy or a part is no save of the archive's file";
     for (const char* name : {"copia.qfa", "m.qfa"}) {
         const auto other = markOf(name);
         ASSERT_TRUE(other.has_value()) << name;
@@ -289,6 +298,7 @@ TEST(ArchiveFile, ASnapshotWritesWhatASaveOfThatMomentWrites)
             ASSERT_TRUE(written.has_value());
             EXPECT_EQ(written->save, snapshot.SaveNumber());
             EXPECT_EQ(written->folded == folded, each.tables[0] == 0);
+            EXPECT_EQ(archive.LastSave() == snapshot.SaveNumber(), each.tables[0] == 0);
             t->SetTextFieldByColumn(0, 0, Str("Rossi"), 0);
         }
         if (each.backup) {

@@ -152,6 +152,15 @@ TEST(SocketServer, ListsAndRemovesClients)
     EXPECT_TRUE(server.TakeChanged());
     EXPECT_EQ(server.ListClients(list), 2);
     EXPECT_EQ(server.ClientAt(7), nullptr);
+    // A connection closed stays listed until pruned, but is not named among the clients.
+    accepted[0]->Disconnect();
+    ASSERT_EQ(server.ListClients(list), 1);
+    EXPECT_EQ(list.GetValueAt(0).ToStdString(), accepted[2]->GetPeerId().ToStdString() + "+");
+    EXPECT_FALSE(server.TakeChanged());
+    // Closing the server lets every connection go and tells the list changed.
+    server.Disconnect();
+    EXPECT_TRUE(server.TakeChanged());
+    EXPECT_EQ(server.ClientCount(), 0);
 }
 
 TEST(SocketServer, ReceivedPacketsGoToTheBinaryLog)
