@@ -1,5 +1,6 @@
 #include "ArchiveFilesSupport.h"
 
+#include "engine/VornFerrolo/archive/AtomicFile.h"
 #include "engine/VornFerrolo/archive/clsUser.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 
@@ -877,4 +878,21 @@ TEST(ArchiveLoad, EachAddedFieldComesUpToItsVersion)
     EXPECT_FALSE(loaded.IsCorrupted());
     ASSERT_NE(loaded.FindRowSet(Str("Dieci")), nullptr);
     EXPECT_EQ(Std(loaded.FindRowSet(Str("Dieci"))->GetTextFieldByColumn(0, 0, 0)), "kept");
+}
+
+// The file written beside a target is hidden in the target's folder under the target's whole name and six letters
+// more, its owner's alone: the name the host's leftover sweep looks for.
+TEST(ArchiveFile, TheFileWrittenBesideATargetTakesItsWholeName)
+{
+    TempFolder folder;
+    const std::filesystem::path target(folder.Name("a.qfa").Text());
+    const std::filesystem::path beside = ferrolo::atomicfile::MakeBeside(target);
+    ASSERT_FALSE(beside.empty());
+    EXPECT_EQ(beside.parent_path(), target.parent_path());
+    const std::string name = beside.filename().string();
+    EXPECT_EQ(name.size(), std::string(".a.qfa.").size() + 6) << name;
+    EXPECT_EQ(name.rfind(".a.qfa.", 0), 0u) << name;
+    EXPECT_EQ(std::filesystem::status(beside).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::remove(beside);
 }

@@ -293,6 +293,11 @@ TEST(SocketServer, AnIdleConnectionGoesOnlyOnceItIsNoLongerSound)
     EXPECT_TRUE(server.CheckIdle());
     EXPECT_TRUE(server.Gone.empty());
     server.IdleLimit = 0;
+    // One closed already is left to the pruning.
+    clients.push_back(ConnectTo(server.LocalPort()));
+    accepted.push_back(AcceptOne(server));
+    ASSERT_TRUE(accepted.back());
+    accepted.back()->Disconnect();
     EXPECT_TRUE(server.CheckIdle());
     ASSERT_EQ(server.Gone.size(), 1u);
     EXPECT_EQ(server.Gone[0].ToStdString(), accepted[0]->GetPeerId().ToStdString());

@@ -70,7 +70,9 @@ TEST(Socket, AddressTexts)
                                   {"10.0.0.5:0", "10.0.0.5:0", false},
                                   {"10.0.0.5:65536", "10.0.0.5:1234", false},
                                   {"10.0.0.5:-1", "10.0.0.5:1234", false},
-                                  {"10.0.0.5:80x", "10.0.0.5:1234", false}};
+                                  {"10.0.0.5:80x", "10.0.0.5:1234", false},
+                                  {"'10.0.0.5':80", "10.0.0.5:80", false},
+                                  {"'10.0.0.5:99':80", "0.0.0.0:80", false}};
     for (const auto& c : cases) {
         clsSocket socket(nullptr, -1);
         socket.SetAddress(c.text, 1234);
@@ -473,6 +475,7 @@ TEST(Socket, APeerGoneOrResetIsToldByEveryCheck)
     pair.a->Disconnect();
     EXPECT_TRUE(pair.b->WaitFor(POLLPRI, 5'000'000));
     EXPECT_FALSE(pair.b->IsHealthy());
+    EXPECT_FALSE(pair.b->Connect(true, clsString(), nullptr)) << "connected already, it answers as sound as it is";
 
     vsockets::clsSocketServer server(clsString("127.0.0.1:0"), -1);
     server.LogSink = [](const clsString&) {};

@@ -778,6 +778,8 @@ TEST(RemoteJournal, AJournalOpenedAgainAfterAFailureStartsClean)
     EXPECT_TRUE(journal.Durable(closed)) << "synced by the close";
     ASSERT_TRUE(journal.Open(archive, collect));
     EXPECT_EQ(seen, std::vector<std::string>{"uno"});
+    EXPECT_EQ(journal.Covered(), closed) << "nothing left unsynced: nothing refused at the opening";
+    EXPECT_FALSE(journal.Refused(closed));
     remotetest::syncs = remotetest::clsSyncs::WritersFail;
     const std::uint64_t refused = journal.Append("due");
     ASSERT_NE(refused, 0u);
