@@ -806,8 +806,13 @@ TEST(RemoteJournal, AJournalOpenedAgainAfterAFailureStartsClean)
     EXPECT_EQ(journal.Refusal(), "journal\trefused\t" + file + "\t" + archive +
                                      "\tit holds records a failed write refused, which could not be taken out of it; "
                                      "the journal is left as it is");
-    // The refusal is of that file: the same journal opens another archive's.
+    // The refusal is of that file: the same journal opens another archive's, one there already too.
     const std::string other = NewArchive("giornale_o2");
+    {
+        clsJournal beside;
+        ASSERT_TRUE(beside.Open(other, [](std::string_view) {}));
+    }
+    ASSERT_TRUE(fs::exists(clsJournal::FileOf(other)));
     ASSERT_TRUE(journal.Open(other, collect));
     EXPECT_TRUE(journal.Durable(journal.Append("altro")));
     journal.Close();
