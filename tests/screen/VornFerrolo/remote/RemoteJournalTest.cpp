@@ -772,9 +772,11 @@ TEST(RemoteJournal, AJournalOpenedAgainAfterAFailureStartsClean)
     const auto collect = [&](std::string_view record) { seen.emplace_back(record); };
     clsJournal journal;
     ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+    const std::uint64_t empty = journal.End();
     const std::uint64_t closed = journal.Append("uno");
     ASSERT_NE(closed, 0u);
     journal.Close();
+    EXPECT_EQ(journal.End(), empty) << "a closed journal holds no records";
     EXPECT_TRUE(journal.Durable(closed)) << "synced by the close";
     ASSERT_TRUE(journal.Open(archive, collect));
     EXPECT_EQ(seen, std::vector<std::string>{"uno"});
