@@ -157,6 +157,11 @@ TEST(SocketServer, ListsAndRemovesClients)
     ASSERT_EQ(server.ListClients(list), 1);
     EXPECT_EQ(list.GetValueAt(0).ToStdString(), accepted[2]->GetPeerId().ToStdString() + "+");
     EXPECT_FALSE(server.TakeChanged());
+    // Pruning drops the removed position; the connections held stay, in their order.
+    server.PruneClients();
+    ASSERT_EQ(server.ClientCount(), 2);
+    EXPECT_EQ(server.ClientAt(0), accepted[0]);
+    EXPECT_EQ(server.ClientAt(1), accepted[2]);
     // Closing the server lets every connection go and tells the list changed.
     server.Disconnect();
     EXPECT_TRUE(server.TakeChanged());
