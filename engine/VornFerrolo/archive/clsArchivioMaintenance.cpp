@@ -368,7 +368,7 @@ int clsArchivio::MergeArchive(const clsString& fileName, const clsString& tables
     const std::vector<clsString> names = sqltext::SplitList(tables, ',', true);
     for (clsRowSet* loaded : other->GetSystemUser()->Tables()) {
         const clsString name = loaded->GetName();
-        if (loaded->GetKind() != clsRowSet::KindTable || loaded->IsCorrupted()) {
+        if (loaded->GetKind() != clsRowSet::KindTable) {
             continue;
         }
         if (!names.empty()

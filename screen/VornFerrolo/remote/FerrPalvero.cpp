@@ -353,7 +353,14 @@ bool TFerrPalvero::Restore()
     fs::rename(file, aside, error);
     if (error)
         return false;
-    if (condavero::CopiaFileVerificato(swapFile_, file, true))
+    bool copied = false;
+    try {
+        copied = condavero::CopiaFileVerificato(swapFile_, file, true);
+    } catch (const std::exception&) {
+        // A swap file that cannot be read is no copy: the archive's own file goes back all the same.
+        vornbase::TracciaEccezione("TFerrPalvero::Restore");
+    }
+    if (copied)
         return true;
     fs::remove(file, error);
     fs::rename(aside, file, error);

@@ -432,9 +432,13 @@ std::optional<clsJournal::clsDamaged> clsJournal::Damaged(const std::string& arc
 
 std::string clsJournal::PutAside(const std::string& archive)
 {
-    const std::time_t now = std::time(nullptr);
+    return PutAside(archive, std::time(nullptr));
+}
+
+std::string clsJournal::PutAside(const std::string& archive, std::time_t when)
+{
     std::tm local{};
-    ::localtime_r(&now, &local);
+    ::localtime_r(&when, &local);
     char date[32];
     std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &local);
     const std::string file = FileOf(archive);

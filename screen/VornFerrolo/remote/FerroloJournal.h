@@ -21,6 +21,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -58,9 +59,10 @@ public:
         filemark::clsNumber save{};
     };
     static std::optional<clsDamaged> Damaged(const std::string& archive);
-    // Moves the journal, whole, aside under its name followed by the date and time; the new name, empty when it
-    // could not be moved.
+    // Moves the journal, whole, aside under its name followed by the date and time (now, or the time given); the
+    // new name, empty when it could not be moved.
     static std::string PutAside(const std::string& archive);
+    static std::string PutAside(const std::string& archive, std::time_t when);
 
     // Opens the journal of the archive's file, made when missing, and gives each record that follows the file as it
     // is on disk to the replay, in order; the note gets what the opening dropped or found, with its place. False

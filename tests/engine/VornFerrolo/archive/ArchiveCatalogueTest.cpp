@@ -182,6 +182,16 @@ TEST(ArchiveMaintenance, TablesKeysAndRecords)
     definition.TableName = Str("K3");
     EXPECT_EQ(archive.SqlSetSourceTableInfo(query, definition), 1);
     EXPECT_EQ(archive.FindRowSet(Str("K3")), k);
+    // Its own name kept, in other letters too, the definition changes.
+    for (const char* name : {"K3", "k3"}) {
+        SCOPED_TRACE(name);
+        definition = k->TableInfo();
+        definition.TableName = Str(name);
+        definition.OrderBy = Str(name[0] == 'K' ? "Code" : "Name");
+        EXPECT_EQ(archive.SqlSetSourceTableInfo(query, definition), 1);
+        EXPECT_EQ(Std(k->TableInfo().OrderBy), name[0] == 'K' ? "Code" : "Name");
+        EXPECT_EQ(archive.FindRowSet(Str("K3")), k);
+    }
 
     vornbase::clsCStrings texts;
     for (const char* text : {"C1", "Id,Name", "LT", "Id", "Name", "10,", "+", "C2", "A,B", "TT", "", "", "", "LINK",
@@ -212,7 +222,9 @@ TEST(ArchiveMaintenance, TablesKeysAndRecords)
     EXPECT_TRUE(archive.RemoveTableById(archive.GetTableId(Str("C2"))));
     EXPECT_EQ(archive.GetStatistic(0), tables - 1);
     EXPECT_FALSE(archive.RemoveTableById(999999));
-    EXPECT_EQ(archive.GetStatistic(7), 0);
+    for (const int kind : {-1, 2, 7}) {
+        EXPECT_EQ(archive.GetStatistic(kind), 0) << kind;
+    }
     const int counter = archive.NextObjectId();
     EXPECT_FALSE(archive.RaiseObjectId(counter));
     EXPECT_EQ(archive.CreateTable(k->TableInfo()), 0);
@@ -322,6 +334,19 @@ TEST(ArchiveMaintenance, MergeMatchesRowsByIdOnlyWithinOneArchive)
     EXPECT_EQ(Std(t->GetTextFieldByColumn(0, 3, 0)), "foreign");
     EXPECT_NE(archive.FindRowSet(Str("Extra")), nullptr);
     EXPECT_NE(archive.FindRowSet(Str("Mine")), nullptr);
+    // A file of changes holds a row deleted there as deleted: it is not taken either.
+    {
+        clsArchivio changes;
+        clsRowSet* ct = MakeTable(changes, "T", "Name", "T");
+        ct->SetTextFieldByColumn(0, ct->NewDataRow(false), Str("kept"), 0);
+        const int dropped = ct->NewDataRow(false);
+        ct->SetTextFieldByColumn(0, dropped, Str("dropped"), 0);
+        ASSERT_TRUE(ct->DeleteRow(dropped, false));
+        ASSERT_EQ(changes.Save(folder.Name("changes.qfa"), 1, 0, false, false, true, clsString()), 1);
+    }
+    EXPECT_EQ(archive.MergeArchive(folder.Name("changes.qfa"), clsString()), 1);
+    ASSERT_EQ(t->GetRowCount(), 5);
+    EXPECT_EQ(Std(t->GetTextFieldByColumn(0, 4, 0)), "kept");
     WriteBytes(folder.Name("bad.qfa"), "nothing");
     EXPECT_EQ(archive.MergeArchive(folder.Name("bad.qfa"), clsString()), 0);
 }

@@ -1,5 +1,6 @@
 #include "ArchiveFilesSupport.h"
 
+#include "engine/VornFerrolo/archive/AtomicFile.h"
 #include "engine/VornFerrolo/archive/clsUser.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 
@@ -78,8 +79,17 @@ TEST(ArchiveFile, EachSaveEndsTheFileWithItsMark)
     ASSERT_TRUE(second.has_value());
     EXPECT_NE(second->save, first->save);
     EXPECT_EQ(second->folded, folded);
+    EXPECT_EQ(archive.LastSave(), second->save);
+    // Saved again under its own name, given again: a whole save too.
+    ASSERT_EQ(archive.Save(folder.Name("m.qfa"), 5, 0, false, false, false, clsString()), 1);
+    const auto third = markOf("m.qfa");
+    ASSERT_TRUE(third.has_value());
+    EXPECT_EQ(third->folded, folded);
+    EXPECT_NE(third->save, second->save);
+    EXPECT_EQ(archive.LastSave(), third->save);
     ASSERT_EQ(archive.CopyToQfa(folder.Name("copia.qfa"), false), 1);
     ASSERT_EQ(archive.WriteArchive(false, false, clsString("T1")), 1);
+    EXPECT_EQ(archive.LastSave(), third->save) << "a copy or a part is no save of the archive's file";
     for (const char* name : {"copia.qfa", "m.qfa"}) {
         const auto other = markOf(name);
         ASSERT_TRUE(other.has_value()) << name;
@@ -289,6 +299,7 @@ TEST(ArchiveFile, ASnapshotWritesWhatASaveOfThatMomentWrites)
             ASSERT_TRUE(written.has_value());
             EXPECT_EQ(written->save, snapshot.SaveNumber());
             EXPECT_EQ(written->folded == folded, each.tables[0] == 0);
+            EXPECT_EQ(archive.LastSave() == snapshot.SaveNumber(), each.tables[0] == 0);
             t->SetTextFieldByColumn(0, 0, Str("Rossi"), 0);
         }
         if (each.backup) {
@@ -867,4 +878,21 @@ TEST(ArchiveLoad, EachAddedFieldComesUpToItsVersion)
     EXPECT_FALSE(loaded.IsCorrupted());
     ASSERT_NE(loaded.FindRowSet(Str("Dieci")), nullptr);
     EXPECT_EQ(Std(loaded.FindRowSet(Str("Dieci"))->GetTextFieldByColumn(0, 0, 0)), "kept");
+}
+
+// The file written beside a target is hidden in the target's folder under the target's whole name and six letters
+// more, its owner's alone: the name the host's leftover sweep looks for.
+TEST(ArchiveFile, TheFileWrittenBesideATargetTakesItsWholeName)
+{
+    TempFolder folder;
+    const std::filesystem::path target(folder.Name("a.qfa").Text());
+    const std::filesystem::path beside = ferrolo::atomicfile::MakeBeside(target);
+    ASSERT_FALSE(beside.empty());
+    EXPECT_EQ(beside.parent_path(), target.parent_path());
+    const std::string name = beside.filename().string();
+    EXPECT_EQ(name.size(), std::string(".a.qfa.").size() + 6) << name;
+    EXPECT_EQ(name.rfind(".a.qfa.", 0), 0u) << name;
+    EXPECT_EQ(std::filesystem::status(beside).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::remove(beside);
 }

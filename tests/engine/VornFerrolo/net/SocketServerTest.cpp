@@ -152,6 +152,20 @@ TEST(SocketServer, ListsAndRemovesClients)
     EXPECT_TRUE(server.TakeChanged());
     EXPECT_EQ(server.ListClients(list), 2);
     EXPECT_EQ(server.ClientAt(7), nullptr);
+    // A connection closed stays listed until pruned, but is not named among the clients.
+    accepted[0]->Disconnect();
+    ASSERT_EQ(server.ListClients(list), 1);
+    EXPECT_EQ(list.GetValueAt(0).ToStdString(), accepted[2]->GetPeerId().ToStdString() + "+");
+    EXPECT_FALSE(server.TakeChanged());
+    // Pruning drops the removed position; the connections held stay, in their order.
+    server.PruneClients();
+    ASSERT_EQ(server.ClientCount(), 2);
+    EXPECT_EQ(server.ClientAt(0), accepted[0]);
+    EXPECT_EQ(server.ClientAt(1), accepted[2]);
+    // Closing the server lets every connection go and tells the list changed.
+    server.Disconnect();
+    EXPECT_TRUE(server.TakeChanged());
+    EXPECT_EQ(server.ClientCount(), 0);
 }
 
 TEST(SocketServer, ReceivedPacketsGoToTheBinaryLog)
@@ -284,6 +298,11 @@ TEST(SocketServer, AnIdleConnectionGoesOnlyOnceItIsNoLongerSound)
     EXPECT_TRUE(server.CheckIdle());
     EXPECT_TRUE(server.Gone.empty());
     server.IdleLimit = 0;
+    // One closed already is left to the pruning.
+    clients.push_back(ConnectTo(server.LocalPort()));
+    accepted.push_back(AcceptOne(server));
+    ASSERT_TRUE(accepted.back());
+    accepted.back()->Disconnect();
     EXPECT_TRUE(server.CheckIdle());
     ASSERT_EQ(server.Gone.size(), 1u);
     EXPECT_EQ(server.Gone[0].ToStdString(), accepted[0]->GetPeerId().ToStdString());

@@ -5,6 +5,7 @@
 #include "engine/VornFerrolo/net/TcpPacket.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -69,7 +70,9 @@ TEST(Socket, AddressTexts)
                                   {"10.0.0.5:0", "10.0.0.5:0", false},
                                   {"10.0.0.5:65536", "10.0.0.5:1234", false},
                                   {"10.0.0.5:-1", "10.0.0.5:1234", false},
-                                  {"10.0.0.5:80x", "10.0.0.5:1234", false}};
+                                  {"10.0.0.5:80x", "10.0.0.5:1234", false},
+                                  {"'10.0.0.5':80", "10.0.0.5:80", false},
+                                  {"'10.0.0.5:99':80", "0.0.0.0:80", false}};
     for (const auto& c : cases) {
         clsSocket socket(nullptr, -1);
         socket.SetAddress(c.text, 1234);
@@ -455,4 +458,87 @@ TEST(Socket, AWriteLargerThanTheSocketTakesGoesWholeAndOnce)
     clsTcpPacket packet;
     ASSERT_TRUE(pair.b->ReadPacket(&packet));
     EXPECT_EQ(std::string(packet.Buffer(), static_cast<std::size_t>(packet.Length())), "A");
+}
+
+// What the checks of a socket tell a server: a peer gone leaves it unsound, woken and with nothing pending; a reset
+// leaves it with an error and nothing pending either.
+TEST(Socket, APeerGoneOrResetIsToldByEveryCheck)
+{
+    Pair pair;
+    EXPECT_TRUE(pair.b->IsHealthy());
+    EXPECT_FALSE(pair.b->Pending());
+    EXPECT_FALSE(pair.b->WaitFor(POLLPRI, 0));
+    pair.Raw({1});
+    ASSERT_TRUE(pair.b->WaitFor(POLLIN, 5'000'000));
+    EXPECT_TRUE(pair.b->Pending());
+    // Hung up: a wait for any event ends at once, the socket is no longer sound.
+    pair.a->Disconnect();
+    EXPECT_TRUE(pair.b->WaitFor(POLLPRI, 5'000'000));
+    EXPECT_FALSE(pair.b->IsHealthy());
+    EXPECT_FALSE(pair.b->Connect(true, clsString(), nullptr)) << "connected already, it answers as sound as it is";
+
+    vsockets::clsSocketServer server(clsString("127.0.0.1:0"), -1);
+    server.LogSink = [](const clsString&) {};
+    ASSERT_TRUE(server.Connect(true, clsString()));
+    clsSocket client(nullptr, -1);
+    client.SetAddress(clsString("127.0.0.1:") + server.LocalPort(), 0);
+    ASSERT_TRUE(client.Connect(true, clsString(), nullptr));
+    ASSERT_TRUE(server.WaitFor(POLLIN, 5'000'000));
+    const int accepted = ::accept(server.SystemSocket(), nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    // Closed with the bytes unread, the peer's end is reset: the error is told, not input.
+    const linger reset{1, 0};
+    ASSERT_EQ(::setsockopt(accepted, SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
+    ASSERT_TRUE(client.WriteBytes("x", 1, true));
+    ::close(accepted);
+    ASSERT_TRUE(client.WaitFor(POLLIN, 5'000'000));
+    EXPECT_FALSE(client.Pending());
+    EXPECT_FALSE(client.IsHealthy());
+}
+
+// A socket of a server is valid only while the server is open.
+TEST(Socket, ASocketOfAServerIsValidWhileTheServerIs)
+{
+    vsockets::clsSocketServer server(clsString("127.0.0.1:0"), -1);
+    server.LogSink = [](const clsString&) {};
+    Pair pair(&server);
+    EXPECT_FALSE(pair.b->IsValid());
+    EXPECT_TRUE(pair.a->IsValid());
+    ASSERT_TRUE(server.Connect(true, clsString()));
+    EXPECT_TRUE(pair.b->IsValid());
+    server.Disconnect();
+    EXPECT_FALSE(pair.b->IsValid());
+}
+
+// A block the codec frames, small or large, is restored by the codec itself to exactly its bytes; the frame's length
+// is the block's, as a varint in front of it.
+TEST(Socket, TheCodecRestoresEveryBlockItFrames)
+{
+    vsockets::clsFrameCodec codec;
+    for (const int n : {1, 300, 4096, 4097, 70000}) {
+        SCOPED_TRACE(n);
+        std::string bytes;
+        for (unsigned value = static_cast<unsigned>(n); bytes.size() < static_cast<std::size_t>(n);
+             value = value * 1103515245u + 12345u)
+            bytes.push_back(static_cast<char>(value % 5 == 0 ? value >> 16 : 'q'));
+        std::vector<char> frame;
+        std::size_t start = 0;
+        codec.Frame(bytes.data(), n, frame, start);
+        ASSERT_LT(start, frame.size());
+        std::uint32_t length = 0;
+        std::size_t at = start;
+        for (int shift = 0; at < frame.size(); shift += 7) {
+            const auto byte = static_cast<unsigned char>(frame[at++]);
+            length |= static_cast<std::uint32_t>(byte & 127) << shift;
+            if ((byte & 128) == 0)
+                break;
+        }
+        ASSERT_EQ(frame.size() - at, length);
+        const std::vector<char> block(frame.begin() + static_cast<std::ptrdiff_t>(at), frame.end());
+        ASSERT_GT(block.size(), 16u);
+        EXPECT_EQ(Bytes(block.data() + 8, 4), (std::vector<int>{n & 255, n >> 8 & 255, n >> 16 & 255, n >> 24 & 255}));
+        std::vector<char> restored;
+        ASSERT_TRUE(codec.Restore(block, restored));
+        EXPECT_EQ(std::string(restored.begin(), restored.end()), bytes);
+    }
 }

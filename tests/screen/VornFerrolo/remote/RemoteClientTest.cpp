@@ -11,6 +11,9 @@
 #include "screen/VornFerrolo/remote/FerroloJournal.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -1427,6 +1430,58 @@ TEST_F(RemoteClient, FilesOfRequestsStayInTheServerFolder)
     const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
     EXPECT_TRUE(remote.Client.SqlSaveToTxt(query, clsString("righe.txt"), false, 0, false, {}, true));
     EXPECT_TRUE(fs::exists(folder / "righe.txt"));
+}
+
+
+// Linked to an address nobody listens at, the client is not connected and no control is told of a reload.
+TEST_F(RemoteClient, TheTcpLinkIsNotConnectedWhereNoServerListens)
+{
+    int freed = -1;
+    {
+        const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(probe, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        const bool bound = ::bind(probe, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
+                           ::getsockname(probe, reinterpret_cast<sockaddr*>(&at), &size) == 0;
+        ::close(probe);
+        ASSERT_TRUE(bound);
+        freed = ntohs(at.sin_port);
+    }
+    vsockets::TVornTcpClient tcp("tcp");
+    tcp.Host = "127.0.0.1";
+    tcp.Port = freed;
+    TFerroloClient c("client");
+    Ascolto control("controllo");
+    c.Notifier().AddClient(&control);
+    c.SetVornTcpClient(&tcp);
+    c.SetTcpConnected(true);
+    EXPECT_FALSE(tcp.Connected());
+    EXPECT_FALSE(c.GetTcpConnected());
+    EXPECT_TRUE(control.Kinds.empty());
+    c.Notifier().RemoveClient(&control);
+    c.SetVornTcpClient(nullptr);
+}
+
+// The first account of an archive is user 0: a login the server answers with it connects the client.
+TEST_F(RemoteClient, ALoginAnsweredWithUserZeroConnects)
+{
+    class FirstUser : public TFerroloArchive {
+    public:
+        using TFerroloArchive::TFerroloArchive;
+        int Login(const std::string& user, const std::string& text1, const std::string& text2) override
+        {
+            return TFerroloArchive::Login(user, text1, text2) >= 0 ? 0 : -1;
+        }
+    };
+    StartServer(std::make_unique<FirstUser>("server archive"));
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    EXPECT_TRUE(remote.Client.GetConnected());
+    EXPECT_TRUE(remote.Tcp.Connected());
+    EXPECT_EQ(remote.Tcp.Packet.UserId, 0);
 }
 
 }  // namespace

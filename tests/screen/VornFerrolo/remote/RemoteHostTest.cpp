@@ -1752,5 +1752,47 @@ TEST_F(RemoteHost, AnAutoSaveWithoutAWriteSinceKeepsTheFileAndItsBackups)
     again.SetConnected(false);
 }
 
+// A swap file that cannot be copied back leaves the archive's own file where it was, whole, and the archive off
+// until the next tick finds a swap file it can take.
+TEST_F(RemoteHost, ASwapFileThatCannotBeCopiedBackLeavesTheArchivesFileInPlace)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 1));
+    TFerrPalvero host("palvero");
+    host.Start();
+    host.SetConnected(true);
+    TFerroloArchive* archive = host.GetFerroloArchive();
+    fs::rename(Path("host.qfa"), Path("altrove.qfa"));
+    host.Tick();
+    ASSERT_FALSE(archive->GetConnected());
+    ASSERT_TRUE(fs::exists(Path("scambio.qfa")));
+    fs::rename(Path("scambio.qfa"), Path("scambio.qfa.via"));
+    fs::create_directory(Path("scambio.qfa"));
+    fs::rename(Path("altrove.qfa"), Path("host.qfa"));
+    std::ifstream before(Path("host.qfa"), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(before), std::istreambuf_iterator<char>()};
+    host.Tick();
+    EXPECT_EQ(Count("swap\t<---\t" + Path("scambio.qfa")), 1);
+    EXPECT_FALSE(archive->GetConnected());
+    std::ifstream after(Path("host.qfa"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()), bytes);
+    EXPECT_FALSE(fs::exists(Path("host.qfa.~swap")));
+    // The swap file as it was written comes back at the next tick.
+    fs::remove(Path("scambio.qfa"));
+    fs::rename(Path("scambio.qfa.via"), Path("scambio.qfa"));
+    host.Tick();
+    EXPECT_EQ(Count("swap\t<---\t" + Path("scambio.qfa")), 2);
+    EXPECT_TRUE(archive->GetConnected());
+    EXPECT_FALSE(fs::exists(Path("scambio.qfa")));
+    // Taken back, the swap file is written no more: one left later is stale.
+    std::ofstream(Path("scambio.qfa"), std::ios::binary) << "vecchio";
+    archive->SetConnected(false);
+    host.Tick();
+    EXPECT_EQ(Count("swap\t<---\t"), 2);
+    EXPECT_EQ(Count("swap\tstale\t" + Path("scambio.qfa")), 1);
+    EXPECT_TRUE(fs::exists(Path("scambio.qfa")));
+    host.SetConnected(false);
+}
+
 }  // namespace
 }  // namespace remotetest

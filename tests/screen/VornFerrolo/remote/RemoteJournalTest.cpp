@@ -298,23 +298,26 @@ TEST(RemoteJournal, AJournalPutAsideTakesAFreeNameAndAWholeOneIsNoDamage)
     }
     EXPECT_FALSE(clsJournal::Damaged(archive).has_value()) << "a whole journal";
     const std::string whole = Bytes(file);
-    // The names of this second and the next taken already.
-    const auto named = [&](std::time_t when) {
-        std::tm local{};
-        ::localtime_r(&when, &local);
-        char date[32];
-        std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &local);
-        return file + "." + date;
-    };
-    const std::time_t now = std::time(nullptr);
-    for (const std::time_t when : {now, now + 1})
-        std::ofstream(named(when), std::ios::binary) << "altro";
-    const std::string aside = clsJournal::PutAside(archive);
-    EXPECT_TRUE(aside == named(now) + "-2" || aside == named(now + 1) + "-2") << aside;
+    // At a fixed time whose every field differs from the others: the name is the year, month, day, hour, minute
+    // and second in that order, the first free one numbered from 2.
+    std::tm fixed{};
+    fixed.tm_year = 2027 - 1900;
+    fixed.tm_mon = 0;
+    fixed.tm_mday = 23;
+    fixed.tm_hour = 14;
+    fixed.tm_min = 5;
+    fixed.tm_sec = 9;
+    fixed.tm_isdst = -1;
+    const std::time_t when = std::mktime(&fixed);
+    const std::string named = file + ".20270123-140509";
+    for (const std::string& taken : {named, named + "-2"})
+        std::ofstream(taken, std::ios::binary) << "altro";
+    const std::string aside = clsJournal::PutAside(archive, when);
+    EXPECT_EQ(aside, named + "-3");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(Bytes(aside), whole);
-    EXPECT_EQ(Bytes(named(now)), "altro");
-    EXPECT_EQ(Bytes(named(now + 1)), "altro");
+    EXPECT_EQ(Bytes(named), "altro");
+    EXPECT_EQ(Bytes(named + "-2"), "altro");
     // A damaged journal begun over an archive's file without a save mark has nothing a save would hold.
     std::ofstream(archive, std::ios::binary | std::ios::trunc) << "archivio";
     {
@@ -769,12 +772,16 @@ TEST(RemoteJournal, AJournalOpenedAgainAfterAFailureStartsClean)
     const auto collect = [&](std::string_view record) { seen.emplace_back(record); };
     clsJournal journal;
     ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+    const std::uint64_t empty = journal.End();
     const std::uint64_t closed = journal.Append("uno");
     ASSERT_NE(closed, 0u);
     journal.Close();
+    EXPECT_EQ(journal.End(), empty) << "a closed journal holds no records";
     EXPECT_TRUE(journal.Durable(closed)) << "synced by the close";
     ASSERT_TRUE(journal.Open(archive, collect));
     EXPECT_EQ(seen, std::vector<std::string>{"uno"});
+    EXPECT_EQ(journal.Covered(), closed) << "nothing left unsynced: nothing refused at the opening";
+    EXPECT_FALSE(journal.Refused(closed));
     remotetest::syncs = remotetest::clsSyncs::WritersFail;
     const std::uint64_t refused = journal.Append("due");
     ASSERT_NE(refused, 0u);
@@ -801,6 +808,17 @@ TEST(RemoteJournal, AJournalOpenedAgainAfterAFailureStartsClean)
     EXPECT_EQ(journal.Refusal(), "journal\trefused\t" + file + "\t" + archive +
                                      "\tit holds records a failed write refused, which could not be taken out of it; "
                                      "the journal is left as it is");
+    // The refusal is of that file: the same journal opens another archive's, one there already too.
+    const std::string other = NewArchive("giornale_o2");
+    {
+        clsJournal beside;
+        ASSERT_TRUE(beside.Open(other, [](std::string_view) {}));
+    }
+    ASSERT_TRUE(fs::exists(clsJournal::FileOf(other)));
+    ASSERT_TRUE(journal.Open(other, collect));
+    EXPECT_TRUE(journal.Durable(journal.Append("altro")));
+    journal.Close();
+    fs::remove_all(fs::path(other).parent_path());
     fs::rename(file, file + ".da-parte");
     ASSERT_TRUE(journal.Open(archive, collect));
     EXPECT_FALSE(journal.Failed());
