@@ -70,6 +70,19 @@ protected:
         server->Prepare(packet);
         return made;
     }
+    // The queries the server's engine holds open, of every connection.
+    int OpenQueries()
+    {
+        server->Lock();
+        int queries = 0;
+        const ferrolo::clsArchivio& engine = serverArchive->Engine();
+        for (int id = 0; id < engine.GetRowSetCount(); ++id) {
+            const ferrolo::clsRowSet* rowSet = engine.GetRowSet(id);
+            queries += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
+        }
+        server->UnLock();
+        return queries;
+    }
     // The archive's table as the server holds it.
     const ferrolo::clsRowSet* Table(const char* name) const
     {
@@ -699,7 +712,7 @@ void AddSevens(TFerroloArchive& archive, int count)
 }
 
 // With an account and without one, a query past the user's bytes is refused, at them taken; a query reloaded past what the user's other query leaves is stopped while it is
-// built: it stays open, empty and counted as empty, the other query as it was.
+// built: it stays open, empty and counted as empty, the other query as it was; a new query past it is not open.
 TEST_F(RemoteBounds, AReloadStopsAtTheRoomTheUsersOtherQueriesLeaveWithOrWithoutAnAccount)
 {
     for (const bool account : {true, false}) {
@@ -758,6 +771,10 @@ TEST_F(RemoteBounds, AReloadStopsAtTheRoomTheUsersOtherQueriesLeaveWithOrWithout
         EXPECT_EQ(remote.Client.SqlGetRowCount(sevens), 0) << "open and empty";
         EXPECT_EQ(remote.Client.SqlGetRowCount(all), 3);
         EXPECT_EQ(server->QueryBytesHeld(user), three + empty);
+        const int queries = OpenQueries();
+        EXPECT_LT(open("select * from Persone where Eta = 7"), 0) << "a new query past the room";
+        EXPECT_EQ(OpenQueries(), queries) << "stopped, it is not open";
+        EXPECT_EQ(server->QueryBytesHeld(user), three + empty);
         server->UserBounds.QueryBytes = three + hundred;
         EXPECT_EQ(Refusal([&] { remote.Client.SqlReload(sevens); }), "") << "at the bound";
         EXPECT_EQ(remote.Client.SqlGetRowCount(sevens), 100);
@@ -791,6 +808,27 @@ TEST_F(RemoteBounds, AQueryReloadedToTheUsersBytesExactlyIsTaken)
     EXPECT_EQ(Refusal([&] { anna.Client.SqlReload(query); }), "5") << "a byte past it";
     EXPECT_LT(anna.Client.SqlGetRowCount(query), 0) << "the query grown past it goes";
     EXPECT_EQ(server->QueryBytesHeld(user), 0);
+}
+
+// An account alters its own copy of an archive's table, never the archive's table itself.
+TEST_F(RemoteBounds, AnAccountAltersItsOwnCopyNotTheArchivesTable)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(anna.Client.CreateUserTables(clsString("Persone")));
+    ASSERT_EQ(anna.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (9, 'Neri')")), 1);
+    const auto added = [](clsRemote& remote) {
+        return Refusal([&] { remote.Client.AddField(clsString("Persone"), clsString("Nota"), 'T', clsString()); });
+    };
+    EXPECT_EQ(added(anna), "") << "its own copy";
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select Nota from Persone")), 1) << "the copy's new field";
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    EXPECT_EQ(added(bruno), "4") << "the archive's table";
+    server->Lock();
+    EXPECT_LT(Table("Persone")->GetFieldIndex(clsString("Nota")), 0);
+    server->UnLock();
 }
 
 }  // namespace
