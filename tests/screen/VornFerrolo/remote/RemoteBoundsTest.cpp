@@ -831,5 +831,22 @@ TEST_F(RemoteBounds, AnAccountAltersItsOwnCopyNotTheArchivesTable)
     server->UnLock();
 }
 
+// The query bytes an account holds are those of every connection of its: each connection's figure is the sum.
+TEST_F(RemoteBounds, AnAccountsQueryBytesAreThoseOfEveryConnectionOfIts)
+{
+    StartWithUsers();
+    clsRemote first;
+    clsRemote second;
+    ASSERT_TRUE(Link(first, "anna", "primavera"));
+    ASSERT_TRUE(Link(second, "anna", "primavera"));
+    ASSERT_GE(first.Client.SqlQuery(clsString("select * from Persone"), clsString()), 0);
+    const std::int64_t one = server->QueryBytesHeld(User(first));
+    ASSERT_GT(one, 0);
+    ASSERT_GE(second.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString()), 0);
+    const std::int64_t both = server->QueryBytesHeld(User(second));
+    EXPECT_GT(both, one);
+    EXPECT_EQ(server->QueryBytesHeld(User(first)), both);
+}
+
 }  // namespace
 }  // namespace remotetest
