@@ -4,6 +4,7 @@
 #include "engine/VornFerrolo/archive/clsUser.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
+#include "engine/VornFerrolo/values/RowBudget.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,19 @@ protected:
         packet.Pack_int(3);
         server->Prepare(packet);
         return made;
+    }
+    // The queries the server's engine holds open, of every connection.
+    int OpenQueries()
+    {
+        server->Lock();
+        int queries = 0;
+        const ferrolo::clsArchivio& engine = serverArchive->Engine();
+        for (int id = 0; id < engine.GetRowSetCount(); ++id) {
+            const ferrolo::clsRowSet* rowSet = engine.GetRowSet(id);
+            queries += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
+        }
+        server->UnLock();
+        return queries;
     }
     // The archive's table as the server holds it.
     const ferrolo::clsRowSet* Table(const char* name) const
@@ -603,6 +617,235 @@ TEST_F(RemoteBounds, ARowRemovedFromAnAccountsTableGivesBackItsBytes)
     EXPECT_EQ(insert(3), "") << "at the bound";
     EXPECT_EQ(insert(4), "5") << "one row past it";
     EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia")), 2);
+}
+
+// The names of the archive's persons in the table's order, as a connection reads them.
+std::string Names(clsRemote& remote)
+{
+    const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    std::string text;
+    for (int row = 0; row < remote.Client.SqlGetRowCount(query); ++row)
+        text += (text.empty() ? "" : ",") + T(remote.Client.SqlGetTextFieldByNameRow(query, row, clsString("Nome"), -1));
+    remote.Client.SqlClose(query);
+    return text;
+}
+
+// Lines merged into a query over the archive's persons, keyed by the person's number; "" when taken.
+std::string Merged(clsRemote& remote, const std::vector<const char*>& lines)
+{
+    vornbase::clsCStrings merged;
+    for (const char* line : lines)
+        merged.AddCopies(clsString(line), 1);
+    return Refusal([&] {
+        const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+        const bool taken = remote.Client.SqlMergeFromList(query, merged, false, false, false, false);
+        remote.Client.SqlClose(query);
+        if (!taken)
+            throw std::runtime_error("false");
+    });
+}
+
+// A request that shortens a value and adds a row is counted for the whole row it added, against the account's added
+// bytes and the server's: what the shorter value gave back is no room for rows.
+TEST_F(RemoteBounds, AMergeThatShortensAValueCountsTheRowItAddsWhole)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_EQ(Refusal([&] {
+                  anna.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome, Eta) values (8, 'Neri', 20)"));
+              }),
+              "");
+    server->Lock();
+    const ferrolo::clsRowSet* persons = Table("Persone");
+    const std::int64_t row = ferrolo::RowCost(*persons->GetRow(persons->GetRowCount() - 1));
+    server->UnLock();
+    const std::vector<const char*> lines = {"1\tR\t40", "9\tNeri\t20"};
+    struct Case {
+        std::int64_t user;
+        std::int64_t all;
+        const char* outcome;
+        const char* names;
+    };
+    const Case cases[] = {
+        {2 * row - 1, 1 << 20, "5", "Rossi,Bianchi,Verdi,Neri"},
+        {1 << 20, 2 * row - 1, "5", "Rossi,Bianchi,Verdi,Neri"},
+        {2 * row, 2 * row, "", "R,Bianchi,Verdi,Neri,Neri"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::to_string(each.user) + "/" + std::to_string(each.all));
+        server->UserBounds.AddedBytes = each.user;
+        server->ServerBounds.AddedBytes = each.all;
+        EXPECT_EQ(Merged(anna, lines), each.outcome);
+        EXPECT_EQ(Names(anna), each.names);
+    }
+    const std::string text = LogText();
+    for (const char* line : {"over limit\tMaxUserAddedBytes\tanna\t", "over limit\tMaxAddedBytes\tanna\t"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// A row one request changes twice is counted once, for what it holds at the end: two merges of the same person reach
+// the account's added bytes exactly, a byte more is refused.
+TEST_F(RemoteBounds, ARowChangedTwiceByOneRequestIsCountedOnce)
+{
+    StartWithUsers();
+    server->UserBounds.AddedBytes = 5;
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    EXPECT_EQ(Merged(anna, {"1\tRossissimo\t40", "1\tRossissimo\t40", "2\tBianchi\t35", "3\tVerdi\t52"}), "")
+        << "five bytes more, the bound";
+    EXPECT_EQ(Names(anna), "Rossissimo,Bianchi,Verdi");
+    EXPECT_EQ(Merged(anna, {"2\tBianchis\t35"}), "5") << "a byte past it";
+    EXPECT_EQ(Names(anna), "Rossissimo,Bianchi,Verdi");
+}
+
+// Persons added beside the three, aged seven.
+void AddSevens(TFerroloArchive& archive, int count)
+{
+    archive.SetUserId(0);
+    vornbase::clsCStrings lines;
+    for (int key = 10; key < 10 + count; ++key) {
+        for (const std::string& value : {std::to_string(key), std::string("Neri"), std::string("7")})
+            lines.AddCopies(clsString::FromStdString(value), 1);
+    }
+    archive.AddRecords(clsString("Persone"), clsString("idPersona,Nome,Eta"), lines);
+}
+
+// With an account and without one, a query past the user's bytes is refused, at them taken; a query reloaded past what the user's other query leaves is stopped while it is
+// built: it stays open, empty and counted as empty, the other query as it was; a new query past it is not open.
+TEST_F(RemoteBounds, AReloadStopsAtTheRoomTheUsersOtherQueriesLeaveWithOrWithoutAnAccount)
+{
+    for (const bool account : {true, false}) {
+        SCOPED_TRACE(account ? "anna" : "no account");
+        server.reset();
+        serverArchive.reset();
+        if (account) {
+            StartWithUsers();
+        } else {
+            StartServer();
+            server->LogFile = Path("server.log");
+        }
+        clsRemote remote;
+        ASSERT_TRUE(account ? Link(remote, "anna", "primavera") : remote.Link(port));
+        const int user = User(remote);
+        const auto open = [&](const char* select) {
+            int query = -1;
+            const std::string refused = Refusal([&] { query = remote.Client.SqlQuery(clsString(select), clsString()); });
+            return refused.empty() ? query : -1;
+        };
+        int all = open("select * from Persone");
+        ASSERT_GE(all, 0);
+        const std::int64_t three = server->QueryBytesHeld(user);
+        ASSERT_EQ(remote.Client.SqlClose(all), 1);
+        const std::string who = account ? "anna" : "#";
+        for (std::int64_t* bound : {&server->ServerBounds.QueryBytes, &server->UserBounds.QueryBytes}) {
+            const std::int64_t was = *bound;
+            *bound = three - 1;
+            EXPECT_LT(open("select * from Persone"), 0) << "a byte past the bytes";
+            EXPECT_EQ(server->QueryBytesHeld(user), 0);
+            *bound = was;
+        }
+        const std::string text = LogText();
+        for (const char* bound : {"MaxQueryBytes", "MaxUserQueryBytes"})
+            EXPECT_NE(text.find(std::string("over limit\t") + bound + "\t" + who), std::string::npos) << bound;
+        server->UserBounds.QueryBytes = three;
+        server->ServerBounds.QueryBytes = three;
+        all = open("select * from Persone");
+        ASSERT_GE(all, 0) << "at them";
+        ASSERT_EQ(server->QueryBytesHeld(user), three);
+        server->UserBounds.QueryBytes = 1 << 20;
+        server->ServerBounds.QueryBytes = 1 << 20;
+        const int sevens = remote.Client.SqlQuery(clsString("select * from Persone where Eta = 7"), clsString());
+        ASSERT_GE(sevens, 0);
+        const std::int64_t empty = server->QueryBytesHeld(user) - three;
+        server->Lock();
+        AddSevens(*serverArchive, 100);
+        server->UnLock();
+        const int measured = remote.Client.SqlQuery(clsString("select * from Persone where Eta = 7"), clsString());
+        ASSERT_GE(measured, 0);
+        const std::int64_t hundred = server->QueryBytesHeld(user) - three - empty;
+        ASSERT_EQ(remote.Client.SqlClose(measured), 1);
+        ASSERT_GT(hundred, three);
+        server->UserBounds.QueryBytes = hundred;
+        EXPECT_EQ(Refusal([&] { remote.Client.SqlReload(sevens); }), "5");
+        EXPECT_EQ(remote.Client.SqlGetRowCount(sevens), 0) << "open and empty";
+        EXPECT_EQ(remote.Client.SqlGetRowCount(all), 3);
+        EXPECT_EQ(server->QueryBytesHeld(user), three + empty);
+        const int queries = OpenQueries();
+        EXPECT_LT(open("select * from Persone where Eta = 7"), 0) << "a new query past the room";
+        EXPECT_EQ(OpenQueries(), queries) << "stopped, it is not open";
+        EXPECT_EQ(server->QueryBytesHeld(user), three + empty);
+        server->UserBounds.QueryBytes = three + hundred;
+        EXPECT_EQ(Refusal([&] { remote.Client.SqlReload(sevens); }), "") << "at the bound";
+        EXPECT_EQ(remote.Client.SqlGetRowCount(sevens), 100);
+        EXPECT_EQ(server->QueryBytesHeld(user), three + hundred);
+    }
+}
+
+// A query reloaded to the user's bytes exactly is taken: the bytes it held before are no part of what it holds after;
+// grown a byte past them, it goes.
+TEST_F(RemoteBounds, AQueryReloadedToTheUsersBytesExactlyIsTaken)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const int user = User(anna);
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    const std::int64_t three = server->QueryBytesHeld(user);
+    server->Lock();
+    AddSevens(*serverArchive, 100);
+    server->UnLock();
+    const int measured = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(measured, 0);
+    const std::int64_t all = server->QueryBytesHeld(user) - three;
+    ASSERT_EQ(anna.Client.SqlClose(measured), 1);
+    server->UserBounds.QueryBytes = all;
+    EXPECT_EQ(Refusal([&] { anna.Client.SqlReload(query); }), "") << "at the bound, over the three rows it held";
+    EXPECT_EQ(anna.Client.SqlGetRowCount(query), 103);
+    EXPECT_EQ(server->QueryBytesHeld(user), all);
+    server->UserBounds.QueryBytes = all - 1;
+    EXPECT_EQ(Refusal([&] { anna.Client.SqlReload(query); }), "5") << "a byte past it";
+    EXPECT_LT(anna.Client.SqlGetRowCount(query), 0) << "the query grown past it goes";
+    EXPECT_EQ(server->QueryBytesHeld(user), 0);
+}
+
+// An account alters its own copy of an archive's table, never the archive's table itself.
+TEST_F(RemoteBounds, AnAccountAltersItsOwnCopyNotTheArchivesTable)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(anna.Client.CreateUserTables(clsString("Persone")));
+    ASSERT_EQ(anna.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (9, 'Neri')")), 1);
+    const auto added = [](clsRemote& remote) {
+        return Refusal([&] { remote.Client.AddField(clsString("Persone"), clsString("Nota"), 'T', clsString()); });
+    };
+    EXPECT_EQ(added(anna), "") << "its own copy";
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select Nota from Persone")), 1) << "the copy's new field";
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    EXPECT_EQ(added(bruno), "4") << "the archive's table";
+    server->Lock();
+    EXPECT_LT(Table("Persone")->GetFieldIndex(clsString("Nota")), 0);
+    server->UnLock();
+}
+
+// The query bytes an account holds are those of every connection of its: each connection's figure is the sum.
+TEST_F(RemoteBounds, AnAccountsQueryBytesAreThoseOfEveryConnectionOfIts)
+{
+    StartWithUsers();
+    clsRemote first;
+    clsRemote second;
+    ASSERT_TRUE(Link(first, "anna", "primavera"));
+    ASSERT_TRUE(Link(second, "anna", "primavera"));
+    ASSERT_GE(first.Client.SqlQuery(clsString("select * from Persone"), clsString()), 0);
+    const std::int64_t one = server->QueryBytesHeld(User(first));
+    ASSERT_GT(one, 0);
+    ASSERT_GE(second.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString()), 0);
+    const std::int64_t both = server->QueryBytesHeld(User(second));
+    EXPECT_GT(both, one);
+    EXPECT_EQ(server->QueryBytesHeld(User(first)), both);
 }
 
 }  // namespace
