@@ -366,10 +366,10 @@ protected:
                                            clsString(name), clsString(password));
     }
     static std::string PeerOf(const clsRemote& remote) { return "127.0.0.1:" + std::to_string(remote.Tcp.BoundPort()); }
-    // The persons' names, as the connection reads them.
+    // The names of the persons younger than a thousand, as the connection reads them.
     static std::string Names(clsRemote& remote)
     {
-        const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+        const int query = remote.Client.SqlQuery(clsString("select * from Persone where Eta < 1000"), clsString());
         std::string text;
         for (int row = remote.Client.SqlFirst(query); row >= 0; row = remote.Client.SqlNext(query))
             text += (text.empty() ? "" : ",") + T(remote.Client.SqlGetTextFieldByName(query, clsString("Nome"), -1));
@@ -512,6 +512,77 @@ TEST_F(RemoteHeldBack, AnUpdateOfATableWithFormulasIsSavedUnderTheLock)
     EXPECT_EQ(ColumnOnDisk("Persone", "Nome"), "Rossi,Gialli,Verdi");
     writing.Client.SetVornTcpClient(nullptr);
     other.Client.SetVornTcpClient(nullptr);
+}
+
+// An update written beside the requests goes in place only over the file it was taken from, nothing owed: the host
+// saving its own row meanwhile, or failing to save, has it answered 3 and nothing of it stays, the host's row kept,
+// and the connection's bytes added before it still count (a save failed, the archive stays to be saved); with
+// nothing meanwhile it is in place and the archive is its file again.
+TEST_F(RemoteHeldBack, AChangeGoesInPlaceOnlyOverTheFileItWasTakenFrom)
+{
+    enum class Meanwhile { Nothing, HostSaves, HostsSaveFails };
+    const struct {
+        const char* name;
+        Meanwhile meanwhile;
+        const char* answer;
+        const char* names;
+        const char* onDisk;
+        bool modified;
+    } cases[] = {
+        {"nothing meanwhile", Meanwhile::Nothing, "1", "Rossi,Giallissimi,Verdi", "Rossi,Giallissimi,Verdi", false},
+        {"the host saves its row meanwhile", Meanwhile::HostSaves, "error 3", "Rossi,Bianchi,Verdi,Ospite",
+         "Rossi,Bianchi,Verdi,Ospite", false},
+        {"the host's save fails meanwhile", Meanwhile::HostsSaveFails, "error 3", "Rossi,Bianchi,Verdi",
+         "Rossi,Bianchi,Verdi", true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        clsWriteBeside* running = nullptr;
+        auto made = std::make_unique<clsWriteBeside>(folder, [&] {
+            if (each.meanwhile == Meanwhile::Nothing)
+                return true;
+            running->Lock();
+            if (each.meanwhile == Meanwhile::HostSaves) {
+                serverArchive->SetUserId(0);
+                serverArchive->SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (9,'Ospite',1)"));
+            }
+            syncs = each.meanwhile == Meanwhile::HostsSaveFails ? clsSyncs::AllFail : clsSyncs::Taken;
+            const bool saved = running->SaveArchive();
+            syncs = clsSyncs::Taken;
+            running->UnLock();
+            return saved == (each.meanwhile == Meanwhile::HostSaves);
+        });
+        running = made.get();
+        server = std::move(made);
+        SwitchOn(*running);
+        clsRemote writing;
+        ASSERT_TRUE(writing.Link(running->BoundPort()));
+        // A row of many bytes first, then room for fewer than as many again.
+        const std::string many(60000, 'x');
+        const auto executed = [&](const std::string& statement) {
+            try {
+                return std::to_string(writing.Client.SqlExecute(clsString::FromStdString(statement)));
+            } catch (const std::exception& error) {
+                return std::string("error ") + error.what();
+            }
+        };
+        ASSERT_EQ(executed("insert into Persone (idPersona,Nome,Eta) values (7,'" + many + "',5000)"), "1");
+        running->UserBounds.AddedBytes = 100000;
+        EXPECT_EQ(executed("update Persone set Nome = 'Giallissimi' where idPersona = 2"), each.answer);
+        EXPECT_TRUE(running->Answered());
+        EXPECT_EQ(Names(writing), each.names);
+        std::string onDisk = ColumnOnDisk("Persone", "Nome");
+        if (const std::size_t at = onDisk.find("," + many); at != std::string::npos)
+            onDisk.erase(at, many.size() + 1);
+        EXPECT_EQ(onDisk, each.onDisk);
+        running->Lock();
+        EXPECT_EQ(serverArchive->GetModified(), each.modified);
+        running->UnLock();
+        EXPECT_EQ(executed("insert into Persone (idPersona,Nome,Eta) values (8,'" + many + "',5001)"), "error 5")
+            << "the first row's bytes no longer counted";
+        writing.Client.SetVornTcpClient(nullptr);
+        running->SetConnected(false);
+    }
 }
 
 }  // namespace
