@@ -100,6 +100,8 @@ public:
         : TFerroloServer("server"), folder_(std::move(folder)), write_(std::move(write))
     {
     }
+    // Its clients' threads end before what its lock reads goes.
+    ~clsWriteBeside() override { CloseSocketServer(); }
     bool Lock() override
     {
         if (write_ && FileWrittenBeside(folder_) && !armed_.exchange(true)) {
