@@ -4,6 +4,7 @@
 #include "engine/VornFerrolo/archive/clsUser.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
 #include "engine/VornFerrolo/values/clsTableInfo.h"
+#include "tests/engine/VornFerrolo/archive/SqlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,247 @@ TEST_F(RemoteConcurrency, WritesBesideReadersLoseNothing)
     EXPECT_EQ(*keys.begin(), 1000);
     EXPECT_EQ(*keys.rbegin(), 1000 + kWriters * kRowsEach - 1);
     EXPECT_EQ(server->ErrorCount(), 0);
+}
+
+
+// A server each write saved, over its own copy of the model, its log in "server.log".
+class RemoteHeldBack : public RemoteFixture {
+protected:
+    void SwitchOn(TFerroloServer& running)
+    {
+        serverArchive = std::make_unique<TFerroloArchive>("server archive");
+        Load(*serverArchive, "server.qfa");
+        running.Host = "127.0.0.1";
+        running.SaveEachWrite = true;
+        running.LogFile = Path("server.log");
+        running.Folder = folder.string();
+        running.SetFerroloArchive(serverArchive.get());
+        running.SetConnected(true);
+        ASSERT_TRUE(running.Connected());
+    }
+    bool LinkAs(clsRemote& remote, TFerroloServer& running, const char* name, const char* password)
+    {
+        return remote.Client.ImpostaClient(&remote.Tcp, clsString("127.0.0.1:") + running.BoundPort(),
+                                           clsString(name), clsString(password));
+    }
+    static std::string PeerOf(const clsRemote& remote) { return "127.0.0.1:" + std::to_string(remote.Tcp.BoundPort()); }
+    // The names of the persons younger than a thousand, as the connection reads them.
+    static std::string Names(clsRemote& remote)
+    {
+        const int query = remote.Client.SqlQuery(clsString("select * from Persone where Eta < 1000"), clsString());
+        std::string text;
+        for (int row = remote.Client.SqlFirst(query); row >= 0; row = remote.Client.SqlNext(query))
+            text += (text.empty() ? "" : ",") + T(remote.Client.SqlGetTextFieldByName(query, clsString("Nome"), -1));
+        remote.Client.SqlClose(query);
+        return text;
+    }
+    // A table's column in the archive's file as it is now.
+    std::string ColumnOnDisk(const char* table, const char* column)
+    {
+        fs::copy_file(Path("server.qfa"), Path("fermo.qfa"), fs::copy_options::overwrite_existing);
+        TFerroloArchive fresh("fresh");
+        fresh.SetArchive(Path("fermo.qfa"));
+        fresh.SetConnected(true);
+        const ferrolo::clsRowSet* rows = fresh.Engine().FindRowSet(clsString(table));
+        return fresh.GetConnected() && rows != nullptr ? sqltest::Column(*rows, column) : "no archive";
+    }
+};
+
+// A connection gone, its users removed, while its update is written beside the requests: the update stands, in
+// memory and in the file, and nothing of the gone connection is counted again once it is in place: its account holds
+// the bytes of its other connection's query alone.
+TEST_F(RemoteHeldBack, AConnectionGoneWhileItsChangeIsWrittenLeavesNothingCounted)
+{
+    std::string peer;
+    clsWriteBeside* running = nullptr;
+    auto made = std::make_unique<clsWriteBeside>(folder, [&] {
+        running->Disconnect(clsString::FromStdString(peer));
+        return running->UsersOf(peer).empty();
+    });
+    running = made.get();
+    server = std::move(made);
+    SetQuickUser(*running, "anna", "primavera");
+    SwitchOn(*running);
+    clsRemote writing;
+    clsRemote other;
+    ASSERT_TRUE(LinkAs(writing, *running, "anna", "primavera"));
+    ASSERT_TRUE(LinkAs(other, *running, "anna", "primavera"));
+    peer = PeerOf(writing);
+    ASSERT_EQ(running->UsersOf(PeerOf(other)).size(), 1u);
+    const int user = running->UsersOf(PeerOf(other)).front();
+    ASSERT_GE(other.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString()), 0);
+    const std::int64_t own = running->QueryBytesHeld(user);
+    ASSERT_GE(writing.Client.SqlQuery(clsString("select * from Persone"), clsString()), 0);
+    ASSERT_GT(running->QueryBytesHeld(user), own) << "the account's two connections' queries";
+    try {
+        writing.Client.SqlExecute(clsString("update Persone set Nome = 'Gialli' where idPersona = 2"));
+    } catch (const std::exception&) {
+        // Its answer goes with the connection.
+    }
+    // The server ends the request after the connection's client was told it is gone.
+    ASSERT_TRUE(WaitUntil("the connection gone while the change was written", [&] { return running->Answered(); }));
+    ASSERT_TRUE(WaitUntil("the change in place", [&] { return Names(other) == "Rossi,Gialli,Verdi"; }));
+    EXPECT_TRUE(running->UsersOf(peer).empty());
+    EXPECT_EQ(ColumnOnDisk("Persone", "Nome"), "Rossi,Gialli,Verdi");
+    EXPECT_EQ(running->QueryBytesHeld(user), own);
+    other.Client.SetVornTcpClient(nullptr);
+    writing.Client.SetVornTcpClient(nullptr);
+}
+
+// Switched off, a server leaves no user of its connections in the archive: only the system user's slot holds one.
+TEST_F(RemoteHeldBack, ASwitchedOffServerLeavesNoUserOfItsConnectionsInTheArchive)
+{
+    StartServer();
+    SetQuickUser(*server, "anna", "primavera");
+    clsRemote first;
+    clsRemote second;
+    ASSERT_TRUE(LinkAs(first, *server, "anna", "primavera"));
+    ASSERT_TRUE(LinkAs(second, *server, "anna", "primavera"));
+    std::vector<int> users = server->UsersOf(PeerOf(first));
+    const std::vector<int> others = server->UsersOf(PeerOf(second));
+    users.insert(users.end(), others.begin(), others.end());
+    ASSERT_EQ(users.size(), 2u);
+    ferrolo::clsArchivio& engine = serverArchive->Engine();
+    for (const int user : users)
+        ASSERT_TRUE(engine.SetUserId(user));
+    server->SetConnected(false);
+    int left = 0;
+    for (int user = 1; user < engine.GetUserCount(); ++user)
+        left += engine.SetUserId(user) ? 1 : 0;
+    EXPECT_EQ(left, 0);
+    EXPECT_TRUE(engine.SetUserId(0));
+    EXPECT_TRUE(server->UsersOf(PeerOf(first)).empty());
+    first.Client.SetVornTcpClient(nullptr);
+    second.Client.SetVornTcpClient(nullptr);
+}
+
+// The check of the connection answers whether the server's archive is open: closed under the server, it is not.
+TEST_F(RemoteHeldBack, TheConnectionCheckTellsAnArchiveClosedUnderTheServer)
+{
+    StartServer();
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const auto checked = [&] {
+        if (Ask(remote, [](vsockets::clsTcpPacket& packet) {
+                packet.Pack_int(3);
+                packet.Pack_bool(false);
+            }) != 0)
+            return std::string("refused");
+        bool connected = false;
+        remote.Tcp.Packet.UnPack_bool(connected);
+        return std::string(connected ? "connected" : "not connected");
+    };
+    EXPECT_EQ(checked(), "connected");
+    server->Lock();
+    serverArchive->SetConnected(false);
+    server->UnLock();
+    EXPECT_EQ(checked(), "not connected");
+}
+
+// An update of a table with formulas is saved under the lock, not beside the requests: no other connection's read
+// runs while its file is written, and the file holds it; one of a plain table is written beside them.
+TEST_F(RemoteHeldBack, AnUpdateOfATableWithFormulasIsSavedUnderTheLock)
+{
+    clsRemote writing;
+    clsRemote other;
+    auto made = std::make_unique<clsWriteBeside>(
+        folder, [&] { return other.Client.SqlExecuteCount(clsString("select * from Persone")) == 3; });
+    clsWriteBeside& running = *made;
+    server = std::move(made);
+    SwitchOn(running);
+    auto computed = std::make_unique<ferrolo::clsRowSet>(&serverArchive->Engine(), ferrolo::clsRowSet::KindTable);
+    computed->SetTableInfo(ferrolo::clsTableInfo(nullptr, clsString("Calcoli"), clsString("Nome,Stato"),
+                                                 clsString("T="), clsString(), clsString(), clsString(), false,
+                                                 nullptr, 0, -1, 0, false, clsString(), false, clsString(),
+                                                 clsString(), clsString(), clsString("Stato='calcolato'")));
+    running.Lock();
+    serverArchive->Engine().AddRowSet(clsString("Calcoli"), std::move(computed));
+    running.UnLock();
+    ASSERT_TRUE(running.SaveArchive());
+    ASSERT_TRUE(writing.Link(running.BoundPort()));
+    ASSERT_TRUE(other.Link(running.BoundPort()));
+    ASSERT_EQ(writing.Client.SqlExecute(clsString("insert into Calcoli (Nome) values ('Verdi')")), 1);
+    running.Rearm();
+    EXPECT_EQ(writing.Client.SqlExecute(clsString("update Calcoli set Nome = 'Gialli' where Nome = 'Verdi'")), 1);
+    EXPECT_FALSE(running.Answered()) << "a read ran while the table with formulas was saved";
+    EXPECT_EQ(ColumnOnDisk("Calcoli", "Nome"), "Gialli");
+    running.Rearm();
+    EXPECT_EQ(writing.Client.SqlExecute(clsString("update Persone set Nome = 'Gialli' where idPersona = 2")), 1);
+    EXPECT_TRUE(running.Answered()) << "no read ran while the plain table was written";
+    EXPECT_EQ(ColumnOnDisk("Persone", "Nome"), "Rossi,Gialli,Verdi");
+    writing.Client.SetVornTcpClient(nullptr);
+    other.Client.SetVornTcpClient(nullptr);
+}
+
+// An update written beside the requests goes in place only over the file it was taken from, nothing owed: the host
+// saving its own row meanwhile, or failing to save, has it answered 3 and nothing of it stays, the host's row kept,
+// and the connection's bytes added before it still count (a save failed, the archive stays to be saved); with
+// nothing meanwhile it is in place and the archive is its file again.
+TEST_F(RemoteHeldBack, AChangeGoesInPlaceOnlyOverTheFileItWasTakenFrom)
+{
+    enum class Meanwhile { Nothing, HostSaves, HostsSaveFails };
+    const struct {
+        const char* name;
+        Meanwhile meanwhile;
+        const char* answer;
+        const char* names;
+        const char* onDisk;
+        bool modified;
+    } cases[] = {
+        {"nothing meanwhile", Meanwhile::Nothing, "1", "Rossi,Giallissimi,Verdi", "Rossi,Giallissimi,Verdi", false},
+        {"the host saves its row meanwhile", Meanwhile::HostSaves, "error 3", "Rossi,Bianchi,Verdi,Ospite",
+         "Rossi,Bianchi,Verdi,Ospite", false},
+        {"the host's save fails meanwhile", Meanwhile::HostsSaveFails, "error 3", "Rossi,Bianchi,Verdi",
+         "Rossi,Bianchi,Verdi", true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        clsWriteBeside* running = nullptr;
+        auto made = std::make_unique<clsWriteBeside>(folder, [&] {
+            if (each.meanwhile == Meanwhile::Nothing)
+                return true;
+            running->Lock();
+            if (each.meanwhile == Meanwhile::HostSaves) {
+                serverArchive->SetUserId(0);
+                serverArchive->SqlExecute(clsString("insert into Persone (idPersona,Nome,Eta) values (9,'Ospite',1)"));
+            }
+            syncs = each.meanwhile == Meanwhile::HostsSaveFails ? clsSyncs::AllFail : clsSyncs::Taken;
+            const bool saved = running->SaveArchive();
+            syncs = clsSyncs::Taken;
+            running->UnLock();
+            return saved == (each.meanwhile == Meanwhile::HostSaves);
+        });
+        running = made.get();
+        server = std::move(made);
+        SwitchOn(*running);
+        clsRemote writing;
+        ASSERT_TRUE(writing.Link(running->BoundPort()));
+        // A row of many bytes first, then room for fewer than as many again.
+        const std::string many(60000, 'x');
+        const auto executed = [&](const std::string& statement) {
+            try {
+                return std::to_string(writing.Client.SqlExecute(clsString::FromStdString(statement)));
+            } catch (const std::exception& error) {
+                return std::string("error ") + error.what();
+            }
+        };
+        ASSERT_EQ(executed("insert into Persone (idPersona,Nome,Eta) values (7,'" + many + "',5000)"), "1");
+        running->UserBounds.AddedBytes = 100000;
+        EXPECT_EQ(executed("update Persone set Nome = 'Giallissimi' where idPersona = 2"), each.answer);
+        EXPECT_TRUE(running->Answered());
+        EXPECT_EQ(Names(writing), each.names);
+        std::string onDisk = ColumnOnDisk("Persone", "Nome");
+        if (const std::size_t at = onDisk.find("," + many); at != std::string::npos)
+            onDisk.erase(at, many.size() + 1);
+        EXPECT_EQ(onDisk, each.onDisk);
+        running->Lock();
+        EXPECT_EQ(serverArchive->GetModified(), each.modified);
+        running->UnLock();
+        EXPECT_EQ(executed("insert into Persone (idPersona,Nome,Eta) values (8,'" + many + "',5001)"), "error 5")
+            << "the first row's bytes no longer counted";
+        writing.Client.SetVornTcpClient(nullptr);
+        running->SetConnected(false);
+    }
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace filemark = ferrolo::filemark;
 using ferrolo::clsJournal;
+using remotetest::clsWriteBeside;
+using remotetest::FileWrittenBeside;
 using vornbase::clsString;
 
 // A file that stands for an archive: its bytes, then the mark of its save.
@@ -1231,17 +1233,6 @@ TEST_F(RemoteJournalServer, AJournalThatCannotBeReadKeepsTheServerOff)
     server->SetConnected(false);
 }
 
-// Whether a file is being written beside the archive in `folder` (its hidden new copy).
-bool FileWrittenBeside(const fs::path& folder)
-{
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error))
-        if (const std::string name = entry.path().filename().string();
-            name.starts_with('.') && name.find(".qfa.") != std::string::npos)
-            return true;
-    return false;
-}
-
 // Whether a file is being written beside the target in `where`, under a temporary name other than `besides`.
 bool WrittenBesideItsTarget(const fs::path& where, const std::string& target, const std::string& besides = {})
 {
@@ -1258,40 +1249,6 @@ std::string Bytes(const fs::path& file)
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-// A server whose first lock taken while a save's or an export's file lies written beside its place lets another
-// connection's write run to its answer first: a write that comes while the file is written.
-class clsWriteBeside : public ferrolo::TFerroloServer {
-public:
-    clsWriteBeside(fs::path folder, std::function<bool()> write)
-        : TFerroloServer("server"), folder_(std::move(folder)), write_(std::move(write))
-    {
-    }
-    bool Lock() override
-    {
-        if (write_ && FileWrittenBeside(folder_) && !armed_.exchange(true)) {
-            auto answer = std::async(std::launch::async, write_);
-            if (remotetest::WaitUntil("the write beside the save", [&] {
-                    return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-                }))
-                answered_ = answer.get();
-        }
-        return TFerroloServer::Lock();
-    }
-    bool Answered() const { return answered_; }
-    // The next file written beside lets the write run again.
-    void Rearm()
-    {
-        answered_ = false;
-        armed_ = false;
-    }
-
-private:
-    fs::path folder_;
-    std::function<bool()> write_;
-    std::atomic<bool> armed_{false};
-    std::atomic<bool> answered_{false};
-};
 
 // An insert read before the lock by the thread that runs it and not run: the thread's next request, as long, is
 // journaled as it is.

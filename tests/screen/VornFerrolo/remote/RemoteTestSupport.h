@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <source_location>
 #include <string>
@@ -78,6 +79,53 @@ struct clsRemote {
         Client.SetVornTcpClient(&Tcp);
         return Tcp.Connected();
     }
+};
+
+// Whether a file is being written beside the archive in `folder` (its hidden new copy).
+inline bool FileWrittenBeside(const fs::path& folder)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (const std::string name = entry.path().filename().string();
+            name.starts_with('.') && name.find(".qfa.") != std::string::npos)
+            return true;
+    return false;
+}
+
+// A server whose first lock taken while a save's or an export's file lies written beside its place lets another
+// connection's write run to its answer first: a write that comes while the file is written.
+class clsWriteBeside : public ferrolo::TFerroloServer {
+public:
+    clsWriteBeside(fs::path folder, std::function<bool()> write)
+        : TFerroloServer("server"), folder_(std::move(folder)), write_(std::move(write))
+    {
+    }
+    // Its clients' threads end before what its lock reads goes.
+    ~clsWriteBeside() override { CloseSocketServer(); }
+    bool Lock() override
+    {
+        if (write_ && FileWrittenBeside(folder_) && !armed_.exchange(true)) {
+            auto answer = std::async(std::launch::async, write_);
+            if (WaitUntil("the write beside the save", [&] {
+                    return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                }))
+                answered_ = answer.get();
+        }
+        return TFerroloServer::Lock();
+    }
+    bool Answered() const { return answered_; }
+    // The next file written beside lets the write run again.
+    void Rearm()
+    {
+        answered_ = false;
+        armed_ = false;
+    }
+
+private:
+    fs::path folder_;
+    std::function<bool()> write_;
+    std::atomic<bool> armed_{false};
+    std::atomic<bool> answered_{false};
 };
 
 class RemoteFixture : public ::testing::Test {
