@@ -425,8 +425,8 @@ TEST_F(RemoteFailure, APeersSaveOfTheChangesOnlyLeavesAFileThatLoadsWhole)
 }
 
 // A journal damaged after its first record, replayed up to the damage at the start: where the archive's file cannot
-// take the record, the journal stays as it is, nothing put aside, and the server stays off; once the disk takes it,
-// the record is in the file and the journal put aside whole.
+// take the record, or is another save, the journal stays as it is, nothing put aside, and the server stays off; once
+// the disk takes it, the record is in the file and the journal put aside whole.
 TEST_F(RemoteFailure, ADamagedJournalIsPutAsideOnlyOnceTheFileHoldsWhatItReplayed)
 {
     StartOver("server.qfa");
@@ -454,9 +454,13 @@ TEST_F(RemoteFailure, ADamagedJournalIsPutAsideOnlyOnceTheFileHoldsWhatItReplaye
         }
         return names;
     };
-    for (const bool full : {true, false}) {
-        SCOPED_TRACE(full ? "the disk full" : "the disk taking bytes");
+    enum class clsStart { Full, AnotherSave, Taken };
+    for (const clsStart start : {clsStart::Full, clsStart::AnotherSave, clsStart::Taken}) {
+        SCOPED_TRACE(static_cast<int>(start));
+        const bool full = start == clsStart::Full;
         fs::remove(Path("server.log"));
+        if (start == clsStart::AnotherSave)
+            fs::copy_file(Path("modello.qfa"), Path("fermo.qfa"), fs::copy_options::overwrite_existing);
         serverArchive = std::make_unique<remotetest::TFerroloArchive>("server archive");
         serverArchive->BlobFolder = Path("blob");
         serverArchive->SetArchive(Path("fermo.qfa"));
@@ -476,11 +480,15 @@ TEST_F(RemoteFailure, ADamagedJournalIsPutAsideOnlyOnceTheFileHoldsWhatItReplaye
                 limit.emplace(static_cast<rlim_t>(file.size() - 1));
             server->SetConnected(true);
         }
-        EXPECT_EQ(server->Connected(), !full);
+        EXPECT_EQ(server->Connected(), start == clsStart::Taken);
         EXPECT_EQ(Logged("\tjournal\tnot replayed: the archive could not be saved\r\n"), full ? 1 : 0);
-        if (full) {
+        EXPECT_EQ(Logged("\tjournal\tnot replayed\t" + journal + "\t" + Path("fermo.qfa") +
+                         "\tthe archive's file is another save, or which of its records that file holds cannot be "
+                         "told; the journal is left as it is\r\n"),
+                  start == clsStart::AnotherSave ? 1 : 0);
+        if (start != clsStart::Taken) {
             EXPECT_EQ(Bytes(journal), bytes) << "the journal left as it was";
-            EXPECT_EQ(Bytes(Path("fermo.qfa")), file);
+            EXPECT_EQ(Bytes(Path("fermo.qfa")), full ? file : Bytes(Path("modello.qfa")));
             EXPECT_EQ(aside(), std::vector<std::string>{});
         } else {
             ASSERT_EQ(aside().size(), 1u);
@@ -494,6 +502,8 @@ TEST_F(RemoteFailure, ADamagedJournalIsPutAsideOnlyOnceTheFileHoldsWhatItReplaye
         server->SetConnected(false);
         server.reset();
         serverArchive.reset();
+        if (start == clsStart::AnotherSave)
+            std::ofstream(Path("fermo.qfa"), std::ios::binary | std::ios::trunc) << file;
     }
 }
 
@@ -542,6 +552,54 @@ TEST_F(RemoteFailure, AnAutoSaveWritesAChangedArchiveOnly)
     EXPECT_FALSE(writer.Client.TestForSave());
     EXPECT_EQ(Bytes(Path("server.qfa")), saved);
     writer.Client.SetVornTcpClient(nullptr);
+}
+
+// A journal that cannot start again after a save (the disk full under it) follows nothing: the write that saved is
+// answered done, the disk told failing, and the next write saves the archive whole and starts the journal again.
+TEST_F(RemoteFailure, AJournalThatCannotStartAgainFollowsNothingUntilTheNextSave)
+{
+    StartOver("server.qfa");
+    clsRemote writer;
+    ASSERT_TRUE(writer.Link(port));
+    ASSERT_EQ(Insert(writer, 4, "Neri"), "1");
+    fs::remove(Path("server.log"));
+    bool copied = false;
+    {
+        // The archive's file fits; the journal's zeros ahead of its records do not.
+        const clsFileLimit full(std::max<rlim_t>(static_cast<rlim_t>(fs::file_size(Path("server.qfa")) * 4), 65536));
+        copied = writer.Client.DuplicateTable(clsString("Persone"), clsString("Copia"), true);
+    }
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(Logged("\tdisk\tthe journal could not be started again: File too large\twrites are refused until the "
+                     "disk takes them again\r\n"),
+              1)
+        << LogText();
+    EXPECT_EQ(Insert(writer, 5, "Rosa"), "1");
+    EXPECT_EQ(Logged("\tdisk\twritten again: writes are journaled and saved as before\r\n"), 1);
+    EXPECT_EQ(Names("server.qfa", false), "Rossi,Bianchi,Verdi,Neri,Rosa") << "the archive saved whole";
+    EXPECT_EQ(Records("server.qfa"), 0);
+    EXPECT_EQ(Insert(writer, 6, "Gialli"), "1");
+    EXPECT_EQ(Records("server.qfa"), 1);
+    Stop(writer);
+    EXPECT_EQ(Names("server.qfa", false), "Rossi,Bianchi,Verdi,Neri,Rosa,Gialli");
+}
+
+// An opening of an unchanged archive marks its next save as holding the journal's records: after a peer's save and a
+// stop as a crash leaves it, the journal starts again, nothing replayed twice.
+TEST_F(RemoteFailure, ASaveAfterAnOpeningOfAnUnchangedArchiveHoldsTheJournalsRecords)
+{
+    StartOver("server.qfa", true);
+    clsRemote writer;
+    ASSERT_TRUE(writer.Link(port));
+    ASSERT_EQ(Insert(writer, 4, "Neri"), "1");
+    EXPECT_TRUE(writer.Client.Save(true));
+    fs::copy_file(Path("server.qfa"), Path("fermo.qfa"));
+    fs::copy_file(clsJournal::FileOf(Path("server.qfa")), clsJournal::FileOf(Path("fermo.qfa")));
+    Stop(writer);
+    fs::remove(Path("server.log"));
+    StartOver("fermo.qfa");
+    EXPECT_EQ(Logged("\tjournal\trefused\t"), 0) << LogText();
+    EXPECT_EQ(Names("fermo.qfa", true), "Rossi,Bianchi,Verdi,Neri");
 }
 
 }  // namespace failuretest
