@@ -169,6 +169,8 @@ int clsArchivio::Save(const clsString& fileName, int userRelease, int key, bool 
     key_ = key;
     // Only the whole archive saved over its own file holds what the journal it follows held.
     const bool whole = (fileName.IsEmpty() || fileName == fileName_) && !folderMode && filter.IsEmpty();
+    // The archive's own file is loaded alone: it gets every row, the changed ones only going elsewhere.
+    const bool changedRows = changesOnly && !whole;
     if (!fileName.IsEmpty()) {
         fileName_ = fileName;
         userRelease_ = userRelease;
@@ -181,7 +183,7 @@ int clsArchivio::Save(const clsString& fileName, int userRelease, int key, bool 
         const fs::path target(fileName_.SystemPath());
         TemporaryFile temporary(target);
         if (temporary.Path().empty()
-            || WriteArchiveTo(clsString::FromStdString(temporary.Path().string()), whole, folderMode, changesOnly,
+            || WriteArchiveTo(clsString::FromStdString(temporary.Path().string()), whole, folderMode, changedRows,
                               filter, save)
                    != 1
             || !atomicfile::Sync(temporary.Path())) {

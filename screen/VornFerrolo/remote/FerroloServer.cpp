@@ -2205,6 +2205,8 @@ void TFerroloServer::Settle(clsTcpPacket& packet)
     bool settled = !staged;
     try {
         const bool synced = journal_.Durable(packet.Awaits);
+        // The sync's error, read before the undoing drops the refused records and starts the journal clean of it.
+        const int error = synced ? 0 : journal_.Error();
         if (synced && !staged)
             return;
         // A sync that failed refuses the writes it held, undone under the lock, and the reads that saw them; a save
@@ -2233,7 +2235,7 @@ void TFerroloServer::Settle(clsTcpPacket& packet)
         if (saved && placed)
             return;
         if (!saved && packet.Wrote)
-            DiskFailed("the journal could not be synced: " + std::string(std::strerror(journal_.Error())));
+            DiskFailed("the journal could not be synced: " + std::string(error != 0 ? std::strerror(error) : "?"));
         CountError();
         packet.Reset();
         packet.Pack_int(kRequestFailed);
