@@ -228,7 +228,35 @@ TEST_P(RicalcoloGestioneTest, TheMainRoadCountsEveryStepAndASecondRunChangesNoth
 {
     StradaMaestra();
     Exec("update Gestioni set bErroreRiparto=" + Engine->SqlTrue());
-    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    // The bar: 28 places, one a step and the payments' step two, besides those the steps of the amounts and the
+    // readings take within; each step's time is logged before its place.
+    struct Barra : clsAscoltoRicalcolo {
+        std::vector<int> Massimi;
+        int Posizione = 0;
+        std::string Posizioni;
+        void IniziaAvanzamento(int passi) override
+        {
+            Massimi.push_back(passi);
+            Posizione = 0;
+        }
+        void AvanzaPasso() override { ++Posizione; }
+        vornbase::clsString TestoLog() override { return {}; }
+        void AggiungiLog(const vornbase::clsString& testo) override
+        {
+            if (testo.ToStdString().rfind("passo ", 0) == 0)
+                Posizioni += std::to_string(Posizione) + " ";
+        }
+    } barra;
+    {
+        const struct Ascolto {
+            explicit Ascolto(clsAscoltoRicalcolo& a) { RegistraAscoltoRicalcolo(&a); }
+            ~Ascolto() { RegistraAscoltoRicalcolo(nullptr); }
+        } ascolto(barra);
+        ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    }
+    EXPECT_EQ(barra.Massimi, std::vector<int>{28});
+    EXPECT_EQ(barra.Posizione, 35);
+    EXPECT_EQ(barra.Posizioni, "0 1 2 3 4 7 8 9 10 14 15 16 17 18 19 20 24 25 26 27 28 29 30 31 32 33 34 ");
     EXPECT_NE(Utf8Log().find("fine\tRicalcolo della Gestione completato correttamente."), std::string::npos)
         << Utf8Log();
     EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlFalse()), 1);

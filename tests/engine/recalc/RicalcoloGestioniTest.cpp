@@ -415,6 +415,25 @@ TEST_P(RicalcoloGestioniTest, AContextThatCannotBeSetRefusesTheRunAndIsSaidToThe
     }
 }
 
+// A year gone from its condominium is refused whole: one line, one message, no account of it run.
+TEST_P(RicalcoloGestioniTest, AYearGoneFromItsCondominiumRunsNoAccountAndSaysSo)
+{
+    TreGestioni();
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+    Exec("update Esercizi set idCondominio=0 where idEsercizio=2");
+    Gestione.RigheLog.Clear();
+    ascolto.Righe.clear();
+    contesto::test::RispondiMessaggio(Messaggi);
+    EXPECT_FALSE(RicalcolaGestioni(Gestione, {3, 4}, false));
+    const std::string rifiuto =
+        "Non riesco a impostare il condominio, l'esercizio e la gestione scelti. Ricalcolo non eseguito.";
+    EXPECT_EQ(Messaggi, std::vector<std::string>{rifiuto});
+    ASSERT_EQ(Gestione.RigheLog.Count(), 1);
+    EXPECT_EQ(Gestione.RigheLog.GetItem(0)->ToUtf8().ToStdString(), "errore\t" + rifiuto);
+    EXPECT_EQ(ascolto.Righe, std::vector<std::string>{});
+    EXPECT_EQ(Int("select count(*) from Gestioni where bErroreRiparto<>0"), 3);
+}
+
 // An account found while the context is held is not made current: it is not recalculated, and it is named as
 // failed, not counted as done.
 TEST_P(RicalcoloGestioniTest, AnAccountFoundButNotMadeCurrentIsNamedAsFailed)

@@ -163,7 +163,7 @@ private:
 
 TEST_P(ComandiTest, TheExportProposesTheNameInCapitalsAsksUnderShiftAndAlwaysOpensTheCondominiumList)
 {
-    Archivio({"update Condomini set Nome='Via Roma, 12 (Scala B)' where idCondominio=1"});
+    Archivio({"update Condomini set Nome=' Via Roma, 129 (Scala z)' where idCondominio=1"});
     TfrmMain* finestra = Principale({"frmCondomini"});
     QTemporaryDir cartella;
     struct Caso {
@@ -174,12 +174,12 @@ TEST_P(ComandiTest, TheExportProposesTheNameInCapitalsAsksUnderShiftAndAlwaysOpe
         std::vector<std::string> Domande;
     };
     const Caso casi[] = {
-        {"actEsporta", false, false, "VIA_ROMA__12__SCALA_B_", {"Esportazione terminata."}},
+        {"actEsporta", false, false, "VIA_ROMA__129__SCALA_Z_", {"Esportazione terminata."}},
         {"actEsportaTutti", false, false, "Condomini.qfa", {"Esportazione terminata."}},
-        {"actEsporta", true, false, "VIA_ROMA__12__SCALA_B_",
+        {"actEsporta", true, false, "VIA_ROMA__129__SCALA_Z_",
          {"Codifico il file in UTF8?\n\n(rispondere 'No' se non si \u00e8 sicuri)", "Salvo un archivio vuoto?",
           "Esportazione terminata."}},
-        {"actEsporta", false, true, "VIA_ROMA__12__SCALA_B_", {}},
+        {"actEsporta", false, true, "VIA_ROMA__129__SCALA_Z_", {}},
     };
     int n = 0;
     for (const Caso& caso : casi) {
@@ -213,6 +213,44 @@ TEST_P(ComandiTest, TheExportProposesTheNameInCapitalsAsksUnderShiftAndAlwaysOpe
     EXPECT_LE(std::abs(QFileInfo(cartella.filePath(QStringLiteral("esporta3.qfa"))).size() - semplice), 8);
 }
 
+// A name given without its extension takes it; a file that cannot be written is said to be not done.
+TEST_P(ComandiTest, AnExportNamedWithoutItsExtensionTakesItAndOneThatCannotBeWrittenSaysSo)
+{
+    Archivio();
+    TfrmMain* finestra = Principale({"frmCondomini"});
+    QTemporaryDir cartella;
+    struct Caso {
+        QString Dato;
+        QString Scritto;
+        std::vector<std::string> Domande;
+    };
+    const Caso casi[] = {
+        {cartella.filePath(QStringLiteral("senza")), cartella.filePath(QStringLiteral("senza.qfa")),
+         {"Esportazione terminata."}},
+        {cartella.filePath(QStringLiteral("manca/dentro.qfa")), QString(), {"Operazione non effettuata!"}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Dato.toStdString());
+        Domande.clear();
+        FormAperte.clear();
+        support::Answer(
+            [&](vcl::TModalCall& call) {
+                call.Value = caso.Dato;
+                return static_cast<int>(vcl::IDOK);
+            },
+            QStringLiteral("file"));
+        Risposta(vcl::IDOK);
+        EXPECT_TRUE(finestra->EseguiComando("actEsporta"));
+        EXPECT_EQ(Domande, caso.Domande);
+        EXPECT_EQ(FormAperte, std::vector<std::string>{"frmCondomini"});
+        if (!caso.Scritto.isEmpty()) {
+            EXPECT_GT(QFileInfo(caso.Scritto).size(), 0);
+        }
+    }
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("senza.qfa")});
+}
+
 TEST_P(ComandiTest, DeletingEveryCondominiumNeedsTheRightAndStopsAtTheFirstNo)
 {
     Archivio();
@@ -233,6 +271,22 @@ TEST_P(ComandiTest, DeletingEveryCondominiumNeedsTheRightAndStopsAtTheFirstNo)
     EXPECT_EQ(Domande[0], "VUOI ELIMINARE TUTTI I CONDOMINI???\n\nL'ELIMINAZIONE E' IRREVERSIBILE!\n\nrichiesta di "
                           "conferma 1 di 3");
     EXPECT_NE(Domande[1].find("richiesta di conferma 2 di 3"), std::string::npos);
+    EXPECT_EQ(Int("select count(*) from Condomini"), 2);
+
+    // A writing right in small letters is a writing right; past the third yes each condominium is asked for.
+    Domande.clear();
+    Gestione.Rights.Clear();
+    Gestione.Rights.AddEntry(clsString("Condomini"), clsString("W"));
+    Gestione.Rights.AddEntry(clsString("ManutenzioneArchivi"), clsString("rw"));
+    for (int n = 0; n < 3; ++n)
+        Risposta(vcl::IDYES);
+    Risposta(vcl::IDNO);
+    Risposta(vcl::IDNO);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("EliminaCondominio"));
+    ASSERT_EQ(Domande.size(), 6u);
+    EXPECT_NE(Domande[2].find("richiesta di conferma 3 di 3"), std::string::npos);
+    EXPECT_EQ(Domande[3].rfind("Questa funzione CANCELLA COMPLETAMENTE IL CONDOMINIO Primo.", 0), 0u) << Domande[3];
     EXPECT_EQ(Int("select count(*) from Condomini"), 2);
 }
 
@@ -475,6 +529,71 @@ TEST_P(RipristinoTest, TheComparisonRestoresIntoACopyThatItRemovesAndLeavesTheLi
         EXPECT_EQ(leggi(), prima);
         EXPECT_FALSE(QDir(QDir::tempPath()).exists(QStringLiteral("confronto.db")));
     }
+}
+
+// A package that is no backup is compared with nothing: the comparison says why and the live archive stays.
+TEST_P(RipristinoTest, AComparisonWithAPackageThatIsNoBackupSaysWhyAndComparesNothing)
+{
+    const std::string rovinato = cartella_.filePath(QStringLiteral("rovinato.dat")).toStdString();
+    std::ofstream(rovinato) << "non un pacchetto";
+    TfrmMain* finestra = Principale();
+    Pacchetto_(rovinato);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actConfrontaArchivi"));
+    ASSERT_EQ(Domande.size(), 2u);
+    EXPECT_EQ(Domande[1],
+              "Il file scelto non \u00e8 un backup degli archivi di Condavero: l'archivio non \u00e8 stato toccato.");
+    EXPECT_FALSE(bChiusuraInCorso);
+    ASSERT_TRUE(Engine->GetConnection()->Connected());
+    EXPECT_EQ(Int("select count(*) from Persone where idPersona=99"), 1);
+}
+
+// A file that is no archive imports nothing: the import says why, the command that it was not done.
+TEST_P(ComandiTest, AnImportOfAFileThatIsNoArchiveAddsNothingAndSaysSo)
+{
+    Archivio();
+    TfrmMain* finestra = Principale({"frmCondomini"});
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("non_un_archivio.qfa"));
+    std::ofstream(file.toStdString()) << "non un archivio";
+    support::Answer(
+        [&](vcl::TModalCall& call) {
+            call.Value = file;
+            return static_cast<int>(vcl::IDOK);
+        },
+        QStringLiteral("file"));
+    Risposta(vcl::IDOK);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actImporta"));
+    ASSERT_EQ(Domande.size(), 2u);
+    EXPECT_EQ(Domande[0].rfind("Non riesco a importare l'archivio \"" + file.toStdString() + "\"", 0), 0u)
+        << Domande[0];
+    EXPECT_EQ(Domande[1], "Operazione non effettuata!");
+    EXPECT_EQ(Int("select count(*) from Condomini"), 2);
+}
+
+// The cleaning warns, asks, and says when it is done; a No runs nothing.
+TEST_P(ComandiTest, TheCleaningWarnsAsksAndSaysItIsDone)
+{
+    Archivio();
+    TfrmMain* finestra = Principale();
+    const std::string avviso = "Attenzione: durante la pulizia archivi, tutte le altre eventuali postazioni di lavoro "
+                               "devono uscire da Condavero!";
+    for (const bool si : {false, true}) {
+        SCOPED_TRACE(si);
+        Domande.clear();
+        Risposta(vcl::IDOK);
+        Risposta(si ? vcl::IDYES : vcl::IDNO);
+        if (si)
+            Risposta(vcl::IDOK);
+        EXPECT_TRUE(finestra->EseguiComando("actPulisciArchivi"));
+        std::vector<std::string> attese{avviso, "Effettuo la pulizia degli archivi?"};
+        if (si)
+            attese.push_back("Pulizia archivi completata");
+        EXPECT_EQ(Domande, attese);
+    }
+    EXPECT_EQ(Int("select count(*) from Condomini"), 2);
 }
 
 TEST_P(ComandiTest, TheIndexRebuildSendsNothingUnlessConfirmed)

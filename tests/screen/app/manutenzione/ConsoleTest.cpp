@@ -336,6 +336,14 @@ TEST_P(ConsoleTest, ShiftShowExportsTheRowsAndWithNoQueryAnEmptyFile)
     File(QString());
     form->cmdMostraClick(true);
     EXPECT_EQ(Aperti.size(), 2u);
+
+    // A file that cannot be written is said, and nothing is opened.
+    const QString manca = cartella.filePath(QStringLiteral("manca/righe.txt"));
+    File(manca);
+    form->cmdMostraClick(true);
+    EXPECT_EQ(form->txtResult->Text(), QStringLiteral("Non riesco a scrivere il file ") + manca);
+    EXPECT_FALSE(QFile::exists(manca));
+    EXPECT_EQ(Aperti.size(), 2u);
 }
 
 TEST_P(ConsoleTest, FindNamesFillsTheThreeLinesFromWhatIsKnown)

@@ -19,6 +19,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -222,6 +223,17 @@ TEST_P(RicalcoloFormTest, TheChoiceFollowsTheStatesOfTheAccounts)
         EXPECT_EQ(form.GestioniScelte.IndexOf(perStato[4]), -1);
         clic(perStato[4]);
         EXPECT_GE(form.GestioniScelte.IndexOf(perStato[4]), 0);
+        // A click on another column of the row leaves its choice as it is.
+        for (int stato : {3, 0}) {
+            ASSERT_TRUE(LocateId(form.tblGestioniView.get(), "idGestione", perStato[stato]));
+            if (stato == 0)
+                form.GestioniScelte.RemoveAt(form.GestioniScelte.IndexOf(perStato[0]));
+            form.dbgGestioni->setCurrentIndex(
+                form.dbgGestioni->model()->index(form.dbgGestioni->currentIndex().row(), 1));
+            form.dbgGestioniCellClick();
+            EXPECT_EQ(form.GestioniScelte.IndexOf(perStato[stato]) >= 0, stato == 3) << stato;
+        }
+        form.GestioniScelte.AddCopies(perStato[0], 1);
         // Its state set back below 5 by a double click chooses it.
         ASSERT_TRUE(LocateId(form.tblGestioniView.get(), "idGestione", perStato[6]));
         support::Answer([](vcl::TModalCall& call) {
@@ -429,6 +441,7 @@ TEST_P(RicalcoloFormTest, AFailedRunShowsItsBoxInsideTheRunAndItsSeconds)
 {
     Exec("drop table SommaContatori");
     QString stato;
+    qint64 durata = 0;
     int mostrateDurante = 0;
     Apri([&](TfrmRicalcolo& form) {
         form.cmdTuttiNoClick();
@@ -442,7 +455,10 @@ TEST_P(RicalcoloFormTest, AFailedRunShowsItsBoxInsideTheRunAndItsSeconds)
             },
             "messaggio letto");
         Messaggio();
+        QElapsedTimer cronometro;
+        cronometro.start();
         support::Click(form.cmdRicalcola);
+        durata = cronometro.elapsed();
         stato = form.lblStato->Caption();
     });
     ASSERT_EQ(Messaggi.size(), 2u);
@@ -451,6 +467,11 @@ TEST_P(RicalcoloFormTest, AFailedRunShowsItsBoxInsideTheRunAndItsSeconds)
     EXPECT_EQ(mostrateDurante, 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+(,[0-9]+)? secondi$")).match(stato).hasMatch())
         << stato.toStdString();
+    // Seconds, never more than the click itself took.
+    bool numero = false;
+    const double secondi = stato.section(QLatin1Char(' '), 0, 0).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&numero);
+    ASSERT_TRUE(numero) << stato.toStdString();
+    EXPECT_LE(secondi, static_cast<double>(durata) / 1000.0 + 0.001) << stato.toStdString() << " in " << durata << " ms";
 }
 
 // A run of one account with nothing to rebuild says so in its one line, a warning, and the form closes: the first
