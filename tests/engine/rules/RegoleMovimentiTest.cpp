@@ -788,6 +788,19 @@ TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
     EXPECT_EQ(Int("select count(*) from RigheEstratto where idEstratto=90"), 0);
     EXPECT_EQ(Int("select count(*) from MovCC where idRigaEstratto is not null"), 0);
     EXPECT_EQ(Int("select count(*) from MovCC where idConto=31"), 120);
+    // A statement of one row frees it too; a new statement is a bank's.
+    Exec("insert into Estratti(idEstratto,idCondominio,idConto,Nome) values(91,1,30,'Aprile')");
+    Exec("insert into RigheEstratto(idRigaEstratto,idEstratto,Importo) values(2001,91,5)");
+    Exec("update MovCC set idRigaEstratto=2001 where idMovCC=(select min(idMovCC) from MovCC where idConto=31)");
+    estratti->Close();
+    estratti->Open();
+    ASSERT_TRUE(LocateId(estratti, "idEstratto", 91));
+    estratti->Delete();
+    EXPECT_EQ(Int("select count(*) from RigheEstratto where idEstratto=91"), 0);
+    EXPECT_EQ(Int("select count(*) from MovCC where idRigaEstratto is not null"), 0);
+    estratti->Append();
+    EXPECT_EQ(Utf8(GetFieldAsString(estratti, "TipoEstratto")), "S");
+    estratti->Cancel();
 
     // Without a current entry the registration of its payment does nothing.
     Consuntivo();
@@ -802,6 +815,33 @@ TEST_P(RegoleMovimentiTest, AccountsStatementsAndBalancesFromTheRegistrations)
          "order by idMovCC limit 60)");
     EXPECT_EQ(CorreggiEsercizioCollegati(), 2);
     EXPECT_EQ(Int("select count(*) from MovCC where idEsercizio=2"), 120);
+
+    // The list "to verify" leaves the verified out, "of other years" the current year's, both leave both out.
+    const std::string anno = std::to_string(Gestione.idEsercizio);
+    Exec("update MovCC set idEsercizio=" + anno + " where idConto=31");
+    Exec("update MovCC set idEsercizio=" + std::to_string(Gestione.idEsercizio + 100) +
+         " where idMovCC in(select idMovCC from MovCC where idConto=31 order by idMovCC desc limit 20)");
+    Exec("update MovCC set Verificato=" + sqlEngine->SqlTrue() +
+         " where idMovCC in(select idMovCC from MovCC where idConto=31 order by idMovCC desc limit 30)");
+    // The list shows the registrations of the current account.
+    ASSERT_TRUE(LocateId(conti, "idConto", 31));
+    db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
+    movcc->Open();
+    const int registrazioni = movcc->RecordCount();
+    ASSERT_EQ(registrazioni, 120);
+    ASSERT_EQ(Int("select count(*) from MovCC where Verificato=" + sqlEngine->SqlTrue()), 30);
+    for (const auto& [verificare, altri, righe] :
+         {std::tuple{false, false, registrazioni}, std::tuple{true, false, registrazioni - 30}, std::tuple{false, true, registrazioni - 100},
+          std::tuple{true, true, registrazioni - 120}}) {
+        damCondominio->bDaVerificare = verificare;
+        damCondominio->bDaAltriEsercizi = altri;
+        movcc->SetFiltered(false);
+        movcc->SetFiltered(true);
+        EXPECT_EQ(movcc->RecordCount(), righe) << verificare << altri;
+    }
+    movcc->SetFiltered(false);
+    damCondominio->bDaVerificare = false;
+    damCondominio->bDaAltriEsercizi = false;
 }
 
 TEST_P(RegoleMovimentiTest, EntriesTakeTheirDefaultsNumbersAndChapterChecks)

@@ -422,6 +422,16 @@ TEST_P(RegoleTest, YearDataTablesPeriodsSplitsAndReadings)
     EXPECT_EQ(Int("select Ordine from Letture where idTabella=21 and idUnita=30 and Tipo=0"), 2);
     EXPECT_EQ(Int("select Ordine from Letture where idTabella=21 and idUnita=31 and Tipo=1"), 1);
     EXPECT_EQ(Int("select Ordine from Letture where idTabella=20 and idUnita=30 and Tipo=0"), 9);
+    // A fixed table posted takes its budget shares as its actual ones; a table not fixed keeps its own.
+    Exec("update Letture set Lettura=7 where idTabella in(20,21) and idUnita=30 and Tipo=0");
+    for (const int t : {20, 21}) {
+        ASSERT_TRUE(LocateId(tabelle, "idTabella", t));
+        tabelle->Edit();
+        SetFieldAsString(tabelle, "UM", "Millesimi");
+        tabelle->Post();
+    }
+    EXPECT_EQ(Int("select Lettura from Letture where idTabella=20 and idUnita=30 and Tipo=1"), 7);
+    EXPECT_EQ(Int("select Lettura from Letture where idTabella=21 and idUnita=30 and Tipo=1"), 0);
 
     db::TDataSet* periodi = damEsercizio->FindComponent<db::TADOTable>("tblPeriodi");
     ASSERT_TRUE(LocateId(tabelle, "idTabella", 20));
@@ -554,7 +564,11 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
               "insert into RigheMav(idRigaMav,idMav,idGestione,idPersona) values(92,90,3,50)",
               "insert into Mav(idMav,idGestione,Descrizione) values(99,3,'Altro')",
               "insert into RigheMav(idRigaMav,idMav,idGestione,idPersona) values(93,99,3,50)",
-              "insert into RateTotali(idRata,idGestione,idPersona,idUnita) values(83,6,50,30)"});
+              "insert into RateTotali(idRata,idGestione,idPersona,idUnita) values(83,6,50,30)",
+              // A row cashed by the archive's first entry.
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idRigaMAV) "
+              "values(1,2,3,1,2,0,1,94)",
+              "insert into RigheMav(idRigaMav,idMav,idGestione,idPersona,idMovimento) values(94,90,3,50,1)"});
     RiordinaRate(0);
     EXPECT_EQ(Int("select NumeroRata from Rate where idRata=80"), 2);
     EXPECT_EQ(Int("select NumeroRata from Rate where idRata=81"), 1);
@@ -587,13 +601,33 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
         {"ImportoAccontiSaldi", -4000000},  {"Arrotondamento", -500000},  {"ArrRata", -60000}};
     for (const auto& [campo, importo] : parti)
         SetFieldAsCurrency(totali, campo, db::Currency::FromScaled(importo));
+    // A person's row posted numbers the due dates again by date; rows made together leave it to their maker.
+    Exec("update Rate set NumeroRata=5 where idRata=81");
     totali->Post();
+    EXPECT_EQ(Int("select NumeroRata from Rate where idRata=81"), 1);
+    Exec("update Rate set NumeroRata=5 where idRata=81");
+    bCreazioneRate = true;
+    totali->Edit();
+    SetFieldAsCurrency(totali, "ArrRata", db::Currency::FromScaled(-60000));
+    totali->Post();
+    bCreazioneRate = false;
+    EXPECT_EQ(Int("select NumeroRata from Rate where idRata=81"), 5);
+    Exec("update Rate set NumeroRata=1 where idRata=81");
     EXPECT_EQ(Int("select Rata from RateTotali where idRata=81"), 123456);
 
     db::TDataSet* mav = damEsercizio->FindComponent<db::TADOTable>("tblMAV");
     mav->Open();
     db::TDataSet* righe = damEsercizio->FindComponent<db::TADOTable>("tblRigheMAV");
     righe->Open();
+    // A new row is a MAV bulletin.
+    righe->Append();
+    EXPECT_EQ(Utf8(GetFieldAsString(righe, "TipoBollettino")), "M");
+    righe->Cancel();
+    ASSERT_TRUE(LocateId(righe, "idRigaMav", 94));
+    righe->Edit();
+    SetFieldAsInt(righe, "idPersona", 0);
+    EXPECT_THROW(righe->Post(), std::runtime_error);
+    EXPECT_EQ(Int("select idPersona from RigheMav where idRigaMav=94"), 50);
     ASSERT_TRUE(LocateId(righe, "idRigaMav", 91));
     righe->Edit();
     SetFieldAsInt(righe, "idPersona", 0);
@@ -1365,6 +1399,17 @@ TEST_P(RegoleTest, AnAccountsBalanceGoesToOneInitialOrFinalItemOfTheYear)
         EXPECT_EQ(Text("select idContoCE from VociCE where idVoceCE=" + std::to_string(caso.Voce)), caso.Tenuto)
             << caso.Voce;
     }
+    // A new item is posted without these checks: its account stays as typed, nothing is told.
+    voci->Append();
+    SetFieldAsInt(voci, "idCondominio", 1);
+    SetFieldAsInt(voci, "idEsercizio", 2);
+    SetFieldAsString(voci, "Nome", "Nuova iniziale");
+    SetFieldAsString(voci, "TipoVoceCE", "I");
+    SetFieldAsInt(voci, "idContoCE", 30);
+    Messaggi.clear();
+    voci->Post();
+    EXPECT_TRUE(Messaggi.empty());
+    EXPECT_EQ(Int("select count(*) from VociCE where idContoCE=30 and TipoVoceCE='I' and idEsercizio=2"), 2);
 }
 
 }  // namespace

@@ -152,6 +152,24 @@ protected:
         return codici;
     }
 
+    // The database refuses the table's inserts, updates or deletes ("insert", "update", "delete") until the returned
+    // statement drops the trigger.
+    std::string Rifiuta(const std::string& tabella, const std::string& evento)
+    {
+        db::TADOConnection connessione(ConnectionString);
+        connessione.Open();
+        if (IsPostgres()) {
+            connessione.Execute("create or replace function rifiuta() returns trigger as $$ begin raise exception "
+                                "'rifiutato'; end $$ language plpgsql");
+            connessione.Execute("create trigger rifiuta before " + evento + " on " + tabella +
+                                " for each row execute function rifiuta()");
+            return "drop trigger rifiuta on " + tabella;
+        }
+        connessione.Execute("create trigger rifiuta before " + evento + " on " + tabella +
+                            " begin select raise(abort,'rifiutato'); end");
+        return "drop trigger rifiuta";
+    }
+
     std::vector<std::string> Domande;
 };
 
@@ -474,6 +492,99 @@ TEST_P(AssembleeFormTest, WithoutResolutionsTheVoteCommandsDoNothingAndMacrosGoI
     support::Click(form->cmdCercaTesto);
     ASSERT_TRUE(form->sqlCerca->Active());
     EXPECT_EQ(form->sqlCerca->RecordCount(), 1);
+}
+
+// Each bulk command of the votes the database refuses: the user is told nothing changed, and nothing did.
+TEST_P(AssembleeFormTest, ABulkCommandTheDatabaseRefusesSaysSoAndChangesNothing)
+{
+    TfrmAssemblee* form = Apri();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(NuovaAssemblea(form), 0);
+    const int delibera = NuovaDelibera(form, "Cortile");
+    Vota(form, {0, 0, 1, 3});
+    ASSERT_EQ(Codici(delibera), "FFC-");
+    const std::string voti = "select count(*) from VotoDelibera where idDeliberaAssemblea=" + std::to_string(delibera);
+    Exec("delete from VotoDelibera where idDeliberaAssemblea=" + std::to_string(delibera) +
+         " and idPersonaAssemblea=(select idPersonaAssemblea from PersoneAssemblea where idPersona=50)");
+    Exec("update DelibereAssemblea set PersoneVotanti=7 where idDeliberaAssemblea=" + std::to_string(delibera));
+    const struct Caso {
+        const char* Tabella;
+        const char* Evento;
+        QWidget* Comando;
+        bool Chiede;
+        const char* Messaggio;
+    } casi[] = {
+        {"VotoDelibera", "update", form->cmdTuttiContrari, true,
+         "Non riesco a cambiare i voti della delibera: nulla \xc3\xa8 cambiato."},
+        {"VotoDelibera", "insert", form->cmdAggiungiPersone, false,
+         "Non riesco a creare le votazioni mancanti: nulla \xc3\xa8 cambiato."},
+        {"VotoDelibera", "delete", form->cmdTogliAssenti, true,
+         "Non riesco a togliere gli assenti: nulla \xc3\xa8 cambiato."},
+        {"VotoDelibera", "delete", form->cmdCancellaAssenti, true,
+         "Non riesco a togliere gli assenti: nulla \xc3\xa8 cambiato."},
+        {"DelibereAssemblea", "update", form->cmdAggiornaVoti, false,
+         "Non riesco ad aggiornare gli esiti delle delibere: nulla \xc3\xa8 cambiato."},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(std::string(caso.Tabella) + " " + caso.Evento);
+        const std::string accetta = Rifiuta(caso.Tabella, caso.Evento);
+        if (caso.Chiede)
+            Rispondi(vcl::IDYES);
+        Messaggi.clear();
+        RispondiMessaggio(Messaggi);
+        support::Click(caso.Comando);
+        support::CheckModalAnswers();
+        Exec(accetta);
+        EXPECT_EQ(Messaggi, std::vector<std::string>{caso.Messaggio});
+        EXPECT_EQ(Codici(delibera), "<none>FC-");
+        EXPECT_EQ(Int(voti), 3);
+        EXPECT_EQ(Delibera(delibera, "PersoneVotanti"), "7");
+    }
+    // Accepted, the same commands do their work.
+    support::Click(form->cmdAggiornaVoti);
+    EXPECT_EQ(Delibera(delibera, "PersoneVotanti"), "2");
+    support::Click(form->cmdAggiungiPersone);
+    EXPECT_EQ(Codici(delibera), "?FC-");
+    Rispondi(vcl::IDYES);
+    support::Click(form->cmdTogliAssenti);
+    support::CheckModalAnswers();
+    EXPECT_EQ(Int(voti), 3);
+    EXPECT_EQ(Codici(delibera), "?FC<none>");
+    Rispondi(vcl::IDYES);
+    support::Click(form->cmdTuttiContrari);
+    support::CheckModalAnswers();
+    EXPECT_EQ(Domande.back(), "Metto tutti i voti CONTRARI?");
+    EXPECT_EQ(Codici(delibera), "CCC<none>");
+    EXPECT_EQ(Delibera(delibera, "PersoneFavorevoli"), "0");
+}
+
+// Enter in the votes' grid goes to the next voter; on an empty grid it is left to the grid.
+TEST_P(AssembleeFormTest, EnterInTheVotesGoesToTheNextVoter)
+{
+    TfrmAssemblee* form = Apri();
+    ASSERT_NE(form, nullptr);
+    NuovaAssemblea(form);
+    db::TDataSet* voti = Modulo("tblVotiDelibera");
+    for (const QChar invio : {QChar(13), QChar(10)}) {
+        QChar tasto = invio;
+        form->dbgVoti->OnKeyPress(form->dbgVoti, tasto);
+        EXPECT_EQ(tasto, invio);
+    }
+    NuovaDelibera(form, "Scale");
+    voti->First();
+    const int primo = GetFieldAsInt(voti, "idPersonaAssemblea");
+    for (const QChar invio : {QChar(13), QChar(10)}) {
+        voti->First();
+        QChar tasto = invio;
+        form->dbgVoti->OnKeyPress(form->dbgVoti, tasto);
+        EXPECT_TRUE(tasto.isNull());
+        EXPECT_EQ(voti->RecNo(), 2);
+    }
+    voti->First();
+    QChar altro = QLatin1Char('F');
+    form->dbgVoti->OnKeyPress(form->dbgVoti, altro);
+    EXPECT_EQ(altro, QLatin1Char('F'));
+    EXPECT_EQ(GetFieldAsInt(voti, "idPersonaAssemblea"), primo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, AssembleeFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
