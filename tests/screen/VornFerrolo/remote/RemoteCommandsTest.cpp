@@ -922,5 +922,154 @@ TEST_F(RemoteCommands, OnlyALoggedConnectionsReadOfItsOwnQueryRunsBesideOthers)
         EXPECT_FALSE(mayRead(code, true)) << code;
 }
 
+// Who a server lets in: anyone without users, a password or RequireLogin; with a password whoever gives it; with users
+// only a user with its own password, the server's password then opening nothing; a user removed by an empty hash is
+// gone, and with the last one the need of a login.
+TEST(RemoteAdmits, UsersAPasswordOrNeitherDecideWhoIsLetIn)
+{
+    TFerroloServer alone("server");
+    struct clsLogin {
+        const char* name;
+        const char* password;
+        bool admitted;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> set;
+        bool needed;
+        std::vector<clsLogin> logins;
+    } cases[] = {
+        {"neither", [] {}, false, {{"", "", true}, {"anna", "x", true}}},
+        {"a login required", [&] { alone.RequireLogin = true; }, true, {{"", "", false}, {"anna", "primavera", false}}},
+        {"a password", [&] { alone.SetPassword("segreta"); }, true,
+         {{"", "segreta", true}, {"anna", "segreta", true}, {"", "segret", false}, {"", "", false}}},
+        {"users", [&] { SetQuickUser(alone, "anna", "primavera"); }, true,
+         {{"anna", "primavera", true}, {"anna", "segreta", false}, {"bruno", "primavera", false}, {"", "\t", false}}},
+        {"users and a password", [&] {
+             SetQuickUser(alone, "anna", "primavera");
+             alone.SetPassword("segreta");
+         }, true, {{"anna", "primavera", true}, {"", "segreta", false}, {"anna", "segreta", false}}},
+        {"the last user removed", [&] {
+             SetQuickUser(alone, "anna", "primavera");
+             alone.SetUserHash("anna", "");
+         }, false, {{"bruno", "x", true}}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        alone.ClearUsers();
+        alone.SetPassword("");
+        alone.RequireLogin = false;
+        each.set();
+        EXPECT_EQ(alone.NeedsLogin(), each.needed);
+        for (const clsLogin& login : each.logins)
+            EXPECT_EQ(alone.Admits(login.name, login.password), login.admitted) << login.name << "/" << login.password;
+    }
+}
+
+// A login whose account waits beyond the longest wait is refused unchecked, answered as by a full server and logged,
+// even with the right password; its connection stays without a login; at the longest wait it is checked again.
+TEST_F(RemoteCommands, ALoginTooFarFromItsAccountsTurnIsAnsweredAsBusyNotAsWrong)
+{
+    using namespace std::chrono_literals;
+    StartServer();
+    server->LogFile = Path("server.log");
+    SetQuickUser(*server, "anna", "primavera");
+    using Instant = decltype(server->LoginClock)::result_type;
+    const Instant start{std::chrono::hours(1)};
+    Instant now = start;
+    server->LoginClock = [&] { return now; };
+    server->LoginWait = [](Instant::duration) {};
+    RawConnection raw(port);
+    const auto login = [&](const char* password) {
+        clsTcpPacket& request = raw.Request(25);
+        request.Pack_string(clsString());
+        request.Pack_string(clsString("anna"));
+        request.Pack_string(clsString(password));
+        EXPECT_TRUE(raw.Send());
+        clsTcpPacket& reply = raw.Reply();
+        const int error = reply.UnPack_int();
+        return error != 0 ? "error " + std::to_string(error) : "user " + std::to_string(reply.UnPack_int());
+    };
+    // The ninth guess's turn is 6200 ms after the start.
+    for (int guess = 1; guess <= 9; ++guess)
+        ASSERT_EQ(login("sbagliata"), "user -1") << guess;
+    EXPECT_EQ(login("primavera"), "error " + std::to_string(ferrolo::kOverLimit));
+    EXPECT_NE(LogText().find("login refused, account waiting\tanna\t127.0.0.1:" + std::to_string(raw.tcp.BoundPort())),
+              std::string::npos);
+    raw.Request(208).Pack_int(0);
+    ASSERT_TRUE(raw.Send());
+    EXPECT_EQ(raw.Reply().UnPack_int(), ferrolo::kNotLoggedIn);
+    now = start + 1200ms;
+    EXPECT_EQ(login("primavera").rfind("user ", 0), 0u);
+    raw.Request(208).Pack_int(0);
+    ASSERT_TRUE(raw.Send());
+    EXPECT_EQ(raw.Reply().UnPack_int(), 0);
+}
+
+// A fill's cells are made ahead of the lock for a logged-in connection, and for any where no login is needed; never for
+// a connection not logged in where one is.
+TEST_F(RemoteCommands, NoCellsAreMadeAheadForAConnectionThatMustLogInFirst)
+{
+    StartServer();
+    const auto ahead = [&](bool loggedIn) {
+        clsTcpPacket packet;
+        packet.Pack_int(162);
+        packet.Pack_int(1);
+        packet.Pack_int(2);
+        packet.Pack_int(3);
+        packet.LoggedIn = loggedIn;
+        server->Prepare(packet);
+        const std::int64_t made = TFerroloServer::CellsMadeAhead();
+        packet.Reset();
+        packet.Pack_int(3);
+        server->Prepare(packet);
+        return made;
+    };
+    EXPECT_EQ(ahead(false), 6) << "no login needed";
+    SetQuickUser(*server, "anna", "primavera");
+    EXPECT_EQ(ahead(false), 0) << "not logged in";
+    EXPECT_EQ(ahead(true), 6) << "logged in";
+    EXPECT_EQ(TFerroloServer::CellsMadeAhead(), 0);
+}
+
+// The cells made ahead by every thread at once stay within one fill's most: beside a fill made ahead, another is
+// made up to that most, not one cell past it.
+TEST_F(RemoteCommands, TheCellsMadeAheadAtOnceStayWithinOneFillsMost)
+{
+    StartServer();
+    server->MaxSheetCells = 10;
+    const auto fill = [&](clsTcpPacket& packet, int rows, int columns) {
+        packet.Reset();
+        packet.Pack_int(162);
+        packet.Pack_int(1);
+        packet.Pack_int(rows);
+        packet.Pack_int(columns);
+        server->Prepare(packet);
+    };
+    clsTcpPacket held;
+    fill(held, 2, 3);
+    ASSERT_EQ(TFerroloServer::CellsMadeAhead(), 6);
+    // Another thread's fill, let go after.
+    const auto beside = [&](int rows, int columns) {
+        std::int64_t made = -1;
+        std::thread other([&] {
+            clsTcpPacket packet;
+            fill(packet, rows, columns);
+            made = TFerroloServer::CellsMadeAhead();
+            packet.Reset();
+            packet.Pack_int(3);
+            server->Prepare(packet);
+        });
+        other.join();
+        return made;
+    };
+    EXPECT_EQ(beside(2, 2), 10) << "up to the most";
+    EXPECT_EQ(beside(1, 5), 6) << "one past it";
+    held.Reset();
+    held.Pack_int(3);
+    server->Prepare(held);
+    EXPECT_EQ(TFerroloServer::CellsMadeAhead(), 0);
+}
+
 }  // namespace
 }  // namespace remotetest
