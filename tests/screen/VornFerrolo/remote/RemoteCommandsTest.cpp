@@ -134,10 +134,16 @@ public:
         return tcp.Packet;
     }
     bool Send() { return tcp.SendPacket(&tcp.Packet, true); }
-    // The next reply, its header passed.
+    // The next reply, its header passed; none in time reads as the code -1.
     clsTcpPacket& Reply()
     {
-        EXPECT_TRUE(tcp.GetPacket(&tcp.Packet));
+        if (!WaitUntil("the reply", [&] { return tcp.Socket() == nullptr || tcp.Socket()->Pending(); }) ||
+            !tcp.GetPacket(&tcp.Packet)) {
+            ADD_FAILURE() << "no reply";
+            tcp.Packet.Reset();
+            tcp.Packet.Pack_int(-1);
+            tcp.Packet.Rewind();
+        }
         tcp.Packet.SkipHeader();
         return tcp.Packet;
     }
@@ -662,6 +668,407 @@ TEST_F(RemoteCommands, VariablesAPopOrAClearGaveBackCountNoMore)
         ASSERT_TRUE(send(giveBack, nullptr));
         EXPECT_TRUE(send(18, &add));
     }
+}
+
+// The connection check answers whether the server's archive is open, also to a connection that has not logged in
+// where a login is needed.
+TEST_F(RemoteCommands, TheConnectionCheckAnswersWhetherTheArchiveIsOpen)
+{
+    StartServer();
+    RawConnection raw(port);
+    const auto check = [&] {
+        raw.Request(3);
+        EXPECT_TRUE(raw.Send());
+        clsTcpPacket& reply = raw.Reply();
+        EXPECT_EQ(reply.UnPack_int(), 0);
+        bool connected = false;
+        reply.UnPack_bool(connected);
+        return connected;
+    };
+    EXPECT_TRUE(check());
+    server->Lock();
+    serverArchive->SetConnected(false);
+    server->UnLock();
+    EXPECT_FALSE(check()) << "the archive closed";
+    SetQuickUser(*server, "anna", "primavera");
+    EXPECT_FALSE(check()) << "not logged in, with users";
+    server->Lock();
+    serverArchive->SetConnected(true);
+    server->UnLock();
+    EXPECT_TRUE(check()) << "not logged in, with users";
+    EXPECT_EQ(server->ErrorCount(), 0);
+}
+
+// Where a login is needed, a connection that never logged in, or whose last login was refused, gets every request
+// but the connection check and the login answered "not logged in" alone: nothing runs, nothing is written.
+TEST_F(RemoteCommands, AConnectionNotLoggedInRunsNothingWhereALoginIsNeeded)
+{
+    StartServer();
+    server->LoginWait = [](std::chrono::steady_clock::duration) {};
+    const auto login = [](RawConnection& raw, const char* name, const char* password) {
+        clsTcpPacket& request = raw.Request(25);
+        request.Pack_string(clsString());
+        request.Pack_string(clsString(name));
+        request.Pack_string(clsString(password));
+        EXPECT_TRUE(raw.Send());
+        clsTcpPacket& reply = raw.Reply();
+        EXPECT_EQ(reply.UnPack_int(), 0);
+        return reply.UnPack_int();
+    };
+    // Every code but 3 and 25 (or a few of them), its arguments left out, and a whole insert.
+    const auto refusedAll = [&](RawConnection& raw, bool every) {
+        std::vector<int> answered;
+        for (int code = 2; code <= 208; ++code) {
+            if (code == 3 || code == 25 || (code >= 4 && code <= 11) ||
+                (!every && code != 2 && code != 26 && code != 32 && code != 77 && code != 162 && code != 208))
+                continue;
+            raw.Request(code);
+            EXPECT_TRUE(raw.Send());
+            clsTcpPacket& reply = raw.Reply();
+            const int error = reply.UnPack_int();
+            if (error != ferrolo::kNotLoggedIn || reply.Position() != reply.Length())
+                answered.push_back(code);
+            if (error < 0)
+                return answered;
+        }
+        raw.Request(77).Pack_string(clsString("insert into Persone (idPersona,Nome,Eta) values (9,'Neri',30)"));
+        EXPECT_TRUE(raw.Send());
+        if (raw.Reply().UnPack_int() != ferrolo::kNotLoggedIn)
+            answered.push_back(77);
+        // The codes never served get no reply: the next one is the connection check's.
+        for (const int code : {0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 209}) {
+            raw.Request(code);
+            EXPECT_TRUE(raw.Send());
+            raw.Request(3);
+            EXPECT_TRUE(raw.Send());
+            clsTcpPacket& reply = raw.Reply();
+            const int error = reply.UnPack_int();
+            if (error != 0 || reply.Length() - reply.Position() != 1)
+                answered.push_back(code);
+            if (error < 0)
+                return answered;
+        }
+        return answered;
+    };
+    const auto rows = [&] {
+        serverArchive->SetUserId(0);
+        return serverArchive->SqlExecuteCount(clsString("select * from Persone"));
+    };
+    const int tables = serverArchive->GetStatistic(0);
+    struct clsNeed {
+        const char* what;
+        std::function<void()> set;
+        const char* name;
+        const char* password;
+    };
+    const clsNeed needs[] = {
+        {"users", [&] { SetQuickUser(*server, "anna", "primavera"); }, "anna", "primavera"},
+        {"a shared password", [&] { server->SetPassword("segreta"); }, "", "segreta"},
+        {"a login required alone", [&] { server->RequireLogin = true; }, nullptr, nullptr},
+    };
+    for (const clsNeed& need : needs) {
+        SCOPED_TRACE(need.what);
+        server->ClearUsers();
+        server->SetPassword("");
+        server->RequireLogin = false;
+        need.set();
+        RawConnection never(port);
+        EXPECT_EQ(refusedAll(never, true), std::vector<int>()) << "never logged in";
+        RawConnection refused(port);
+        EXPECT_EQ(login(refused, "anna", "sbagliata"), -1);
+        EXPECT_EQ(refusedAll(refused, false), std::vector<int>()) << "its login refused";
+        if (need.name != nullptr) {
+            RawConnection again(port);
+            ASSERT_GE(login(again, need.name, need.password), 0);
+            EXPECT_EQ(login(again, "anna", "sbagliata"), -1);
+            EXPECT_EQ(refusedAll(again, false), std::vector<int>()) << "logged in, then a login refused";
+        }
+        EXPECT_EQ(rows(), 3);
+        EXPECT_EQ(serverArchive->GetStatistic(0), tables);
+    }
+    EXPECT_EQ(server->ErrorCount(), 0);
+}
+
+// The hook of code 2 answers what an override returns and the lists as it left them.
+class clsHooked : public TFerroloServer {
+public:
+    clsHooked() : TFerroloServer("server") {}
+    int VirtualFunction(vornbase::clsIntegers& integers, vornbase::clsStrings& strings) override
+    {
+        integers.AddInt(clsString("b"), integers.GetValueAt(0) + 1);
+        strings.AddEntry(clsString("k2"), strings.GetValueAt(0) + clsString("w"), false, false);
+        return 40 + integers.Count();
+    }
+};
+
+TEST_F(RemoteCommands, TheHookAnswersWhatAnOverrideReturnsAndTheListsItLeft)
+{
+    StartServer();
+    server->SetConnected(false);
+    server = std::make_unique<clsHooked>();
+    server->Host = "127.0.0.1";
+    server->Port = 0;
+    server->SetFerroloArchive(serverArchive.get());
+    server->SetConnected(true);
+    ASSERT_TRUE(server->Connected());
+    RawConnection raw(server->BoundPort());
+    vornbase::clsIntegers integers;
+    integers.AddInt(clsString("a"), 7);
+    vornbase::clsStrings strings;
+    strings.AddEntry(clsString("k"), clsString("v"), false, false);
+    clsTcpPacket& request = raw.Request(2);
+    request.Pack_clsIntegers(integers);
+    request.Pack_clsStrings(strings);
+    ASSERT_TRUE(raw.Send());
+    clsTcpPacket& reply = raw.Reply();
+    EXPECT_EQ(reply.UnPack_int(), 0);
+    EXPECT_EQ(reply.UnPack_int(), 42);
+    vornbase::clsIntegers integersBack;
+    vornbase::clsStrings stringsBack;
+    reply.UnPack_clsIntegers(integersBack);
+    reply.UnPack_clsStrings(stringsBack);
+    ASSERT_EQ(integersBack.Count(), 2);
+    EXPECT_EQ(integersBack.GetValueAt(0), 7);
+    EXPECT_EQ(integersBack.GetValueAt(1), 8);
+    ASSERT_EQ(stringsBack.Count(), 2);
+    EXPECT_EQ(T(stringsBack.GetKeyAt(1, clsString())), "k2");
+    EXPECT_EQ(T(stringsBack.GetValueAt(1)), "vw");
+}
+
+// Only a login stays out of the binary log; a request that cannot be read is logged as it came.
+TEST_F(RemoteCommands, OnlyALoginStaysOutOfTheLog)
+{
+    TFerroloServer alone("server");
+    for (const int code : {2, 3, 24, 25, 26, 77}) {
+        clsTcpPacket packet;
+        packet.Pack_int(code);
+        packet.Pack_string(clsString("segreta"));
+        EXPECT_EQ(alone.LogsRequest(packet), code != 25) << code;
+        EXPECT_EQ(packet.Position(), 0) << code;
+    }
+    clsTcpPacket empty;
+    empty.Reset();
+    EXPECT_TRUE(alone.LogsRequest(empty));
+}
+
+// A server that needs no login bounds its connections, not their logins: the reserved slot takes anyone's login.
+TEST_F(RemoteCommands, WithoutALoginNeededTheReservedSlotTakesAnyLogin)
+{
+    StartServer();
+    server->MaxClients = 1;
+    server->ReservedClients = 1;
+    server->Administrator = "capo";
+    clsRemote remotes[2];
+    for (clsRemote& remote : remotes) {
+        ASSERT_TRUE(remote.Attach(port));
+        EXPECT_GE(remote.Client.Login(std::string(), "anna", std::string()), 0);
+    }
+    EXPECT_EQ(remotes[1].Client.GetStatistic(0), serverArchive->GetStatistic(0));
+}
+
+// Beside other readers runs only a logged-in connection's read of its own query: not another's query, not a table, not
+// a connection without a login, not over a closed archive; the codes that may read so are the reads of a query alone.
+TEST_F(RemoteCommands, OnlyALoggedConnectionsReadOfItsOwnQueryRunsBesideOthers)
+{
+    StartServer();
+    clsRemote owner;
+    clsRemote other;
+    ASSERT_TRUE(owner.Link(port));
+    ASSERT_TRUE(other.Link(port));
+    const int query = owner.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    const int user = server->UsersOf("127.0.0.1:" + std::to_string(owner.Tcp.BoundPort())).front();
+    const int otherUser = server->UsersOf("127.0.0.1:" + std::to_string(other.Tcp.BoundPort())).front();
+    int table = -1;
+    server->Lock();
+    const ferrolo::clsRowSet* persone = serverArchive->Engine().GetSystemUser()->FindTable(clsString("Persone"));
+    for (int id = 0; id < serverArchive->Engine().GetRowSetCount(); ++id) {
+        if (serverArchive->Engine().GetRowSet(id) == persone)
+            table = id;
+    }
+    server->UnLock();
+    ASSERT_GE(table, 0);
+    const auto reads = [&](int code, int rowSet, int as, bool loggedIn) {
+        clsTcpPacket packet;
+        packet.Pack_int(code);
+        packet.Pack_int(rowSet);
+        packet.UserId = as;
+        packet.LoggedIn = loggedIn;
+        const bool shared = server->Reads(packet);
+        EXPECT_EQ(packet.Position(), 0);
+        return shared;
+    };
+    EXPECT_TRUE(reads(134, query, user, true));
+    EXPECT_FALSE(reads(134, query, otherUser, true)) << "another connection's query";
+    EXPECT_FALSE(reads(134, query, user, false)) << "not logged in";
+    EXPECT_FALSE(reads(134, table, user, true)) << "a table";
+    EXPECT_FALSE(reads(77, query, user, true)) << "a statement";
+    server->Lock();
+    serverArchive->SetConnected(false);
+    server->UnLock();
+    EXPECT_FALSE(reads(134, query, user, true)) << "the archive closed";
+    const auto mayRead = [&](int code, bool loggedIn) {
+        clsTcpPacket packet;
+        packet.Pack_int(code);
+        packet.Pack_int(query);
+        packet.LoggedIn = loggedIn;
+        return server->MayRead(packet);
+    };
+    for (const int code : {84, 86, 87, 109, 132, 153, 155, 177, 181, 182, 191, 192, 197}) {
+        EXPECT_TRUE(mayRead(code, true)) << code;
+        EXPECT_FALSE(mayRead(code, false)) << code << " not logged in";
+    }
+    for (const int code : {83, 85, 88, 108, 110, 131, 154, 156, 176, 178, 180, 183, 190, 198, 77, 3, 25})
+        EXPECT_FALSE(mayRead(code, true)) << code;
+}
+
+// Who a server lets in: anyone without users, a password or RequireLogin; with a password whoever gives it; with users
+// only a user with its own password, the server's password then opening nothing; a user removed by an empty hash is
+// gone, and with the last one the need of a login.
+TEST(RemoteAdmits, UsersAPasswordOrNeitherDecideWhoIsLetIn)
+{
+    TFerroloServer alone("server");
+    struct clsLogin {
+        const char* name;
+        const char* password;
+        bool admitted;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> set;
+        bool needed;
+        std::vector<clsLogin> logins;
+    } cases[] = {
+        {"neither", [] {}, false, {{"", "", true}, {"anna", "x", true}}},
+        {"a login required", [&] { alone.RequireLogin = true; }, true, {{"", "", false}, {"anna", "primavera", false}}},
+        {"a password", [&] { alone.SetPassword("segreta"); }, true,
+         {{"", "segreta", true}, {"anna", "segreta", true}, {"", "segret", false}, {"", "", false}}},
+        {"users", [&] { SetQuickUser(alone, "anna", "primavera"); }, true,
+         {{"anna", "primavera", true}, {"anna", "segreta", false}, {"bruno", "primavera", false}, {"", "\t", false}}},
+        {"users and a password", [&] {
+             SetQuickUser(alone, "anna", "primavera");
+             alone.SetPassword("segreta");
+         }, true, {{"anna", "primavera", true}, {"", "segreta", false}, {"anna", "segreta", false}}},
+        {"the last user removed", [&] {
+             SetQuickUser(alone, "anna", "primavera");
+             alone.SetUserHash("anna", "");
+         }, false, {{"bruno", "x", true}}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        alone.ClearUsers();
+        alone.SetPassword("");
+        alone.RequireLogin = false;
+        each.set();
+        EXPECT_EQ(alone.NeedsLogin(), each.needed);
+        for (const clsLogin& login : each.logins)
+            EXPECT_EQ(alone.Admits(login.name, login.password), login.admitted) << login.name << "/" << login.password;
+    }
+}
+
+// A login whose account waits beyond the longest wait is refused unchecked, answered as by a full server and logged,
+// even with the right password; its connection stays without a login; at the longest wait it is checked again.
+TEST_F(RemoteCommands, ALoginTooFarFromItsAccountsTurnIsAnsweredAsBusyNotAsWrong)
+{
+    using namespace std::chrono_literals;
+    StartServer();
+    server->LogFile = Path("server.log");
+    SetQuickUser(*server, "anna", "primavera");
+    using Instant = decltype(server->LoginClock)::result_type;
+    const Instant start{std::chrono::hours(1)};
+    Instant now = start;
+    server->LoginClock = [&] { return now; };
+    server->LoginWait = [](Instant::duration) {};
+    RawConnection raw(port);
+    const auto login = [&](const char* password) {
+        clsTcpPacket& request = raw.Request(25);
+        request.Pack_string(clsString());
+        request.Pack_string(clsString("anna"));
+        request.Pack_string(clsString(password));
+        EXPECT_TRUE(raw.Send());
+        clsTcpPacket& reply = raw.Reply();
+        const int error = reply.UnPack_int();
+        return error != 0 ? "error " + std::to_string(error) : "user " + std::to_string(reply.UnPack_int());
+    };
+    // The ninth guess's turn is 6200 ms after the start.
+    for (int guess = 1; guess <= 9; ++guess)
+        ASSERT_EQ(login("sbagliata"), "user -1") << guess;
+    EXPECT_EQ(login("primavera"), "error " + std::to_string(ferrolo::kOverLimit));
+    EXPECT_NE(LogText().find("login refused, account waiting\tanna\t127.0.0.1:" + std::to_string(raw.tcp.BoundPort())),
+              std::string::npos);
+    raw.Request(208).Pack_int(0);
+    ASSERT_TRUE(raw.Send());
+    EXPECT_EQ(raw.Reply().UnPack_int(), ferrolo::kNotLoggedIn);
+    now = start + 1200ms;
+    EXPECT_EQ(login("primavera").rfind("user ", 0), 0u);
+    raw.Request(208).Pack_int(0);
+    ASSERT_TRUE(raw.Send());
+    EXPECT_EQ(raw.Reply().UnPack_int(), 0);
+}
+
+// A fill's cells are made ahead of the lock for a logged-in connection, and for any where no login is needed; never for
+// a connection not logged in where one is.
+TEST_F(RemoteCommands, NoCellsAreMadeAheadForAConnectionThatMustLogInFirst)
+{
+    StartServer();
+    const auto ahead = [&](bool loggedIn) {
+        clsTcpPacket packet;
+        packet.Pack_int(162);
+        packet.Pack_int(1);
+        packet.Pack_int(2);
+        packet.Pack_int(3);
+        packet.LoggedIn = loggedIn;
+        server->Prepare(packet);
+        const std::int64_t made = TFerroloServer::CellsMadeAhead();
+        packet.Reset();
+        packet.Pack_int(3);
+        server->Prepare(packet);
+        return made;
+    };
+    EXPECT_EQ(ahead(false), 6) << "no login needed";
+    SetQuickUser(*server, "anna", "primavera");
+    EXPECT_EQ(ahead(false), 0) << "not logged in";
+    EXPECT_EQ(ahead(true), 6) << "logged in";
+    EXPECT_EQ(TFerroloServer::CellsMadeAhead(), 0);
+}
+
+// The cells made ahead by every thread at once stay within one fill's most: beside a fill made ahead, another is
+// made up to that most, not one cell past it.
+TEST_F(RemoteCommands, TheCellsMadeAheadAtOnceStayWithinOneFillsMost)
+{
+    StartServer();
+    server->MaxSheetCells = 10;
+    const auto fill = [&](clsTcpPacket& packet, int rows, int columns) {
+        packet.Reset();
+        packet.Pack_int(162);
+        packet.Pack_int(1);
+        packet.Pack_int(rows);
+        packet.Pack_int(columns);
+        server->Prepare(packet);
+    };
+    clsTcpPacket held;
+    fill(held, 2, 3);
+    ASSERT_EQ(TFerroloServer::CellsMadeAhead(), 6);
+    // Another thread's fill, let go after.
+    const auto beside = [&](int rows, int columns) {
+        std::int64_t made = -1;
+        std::thread other([&] {
+            clsTcpPacket packet;
+            fill(packet, rows, columns);
+            made = TFerroloServer::CellsMadeAhead();
+            packet.Reset();
+            packet.Pack_int(3);
+            server->Prepare(packet);
+        });
+        other.join();
+        return made;
+    };
+    EXPECT_EQ(beside(2, 2), 10) << "up to the most";
+    EXPECT_EQ(beside(1, 5), 6) << "one past it";
+    held.Reset();
+    held.Pack_int(3);
+    server->Prepare(held);
+    EXPECT_EQ(TFerroloServer::CellsMadeAhead(), 0);
 }
 
 }  // namespace
