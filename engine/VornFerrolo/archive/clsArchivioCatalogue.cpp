@@ -97,8 +97,8 @@ clsTableInfo SystemTableDefinition(const clsString& name)
 
 void clsArchivio::CreateSystemTables()
 {
+    // Only a table made changes the archive: a load that finds them all leaves it as its file.
     for (const SystemTable& table : SystemTables) {
-        SetModified();
         const clsString name(table.name);
         if (FindRowSet(name) != nullptr || CreateTable(Definition(table)) == 0) {
             continue;

@@ -524,6 +524,29 @@ TEST(ArchiveLoad, OldVersionsAreUpgraded)
     EXPECT_TRUE(v12.GetModified());
 }
 
+// A load makes only the system tables its file lacks: a file that holds them all is the archive unchanged; one
+// without a system table gains it, and the archive is changed.
+TEST(ArchiveLoad, SystemTablesMadeOnlyWhereTheFileLacksThem)
+{
+    TempFolder folder;
+    {
+        clsArchivio whole;
+        ASSERT_EQ(whole.Save(folder.Name("whole.qfa"), 1, 0, false, false, false, clsString()), 1);
+        clsArchivio lacking;
+        ASSERT_EQ(lacking.RemoveTable(Str("ZSYSARIANNA"), false), 1);
+        ASSERT_EQ(lacking.FindRowSet(Str("ZSYSARIANNA")), nullptr);
+        ASSERT_EQ(lacking.Save(folder.Name("lacking.qfa"), 1, 0, false, false, false, clsString()), 1);
+    }
+    clsArchivio loaded;
+    ASSERT_EQ(Load(loaded, folder.Name("whole.qfa"), 0, false, true), 1);
+    EXPECT_FALSE(loaded.GetModified());
+    clsArchivio gained;
+    ASSERT_EQ(Load(gained, folder.Name("lacking.qfa"), 0, false, true), 1);
+    ASSERT_NE(gained.FindRowSet(Str("ZSYSARIANNA")), nullptr);
+    EXPECT_EQ(Std(gained.FindRowSet(Str("ZSYSARIANNA"))->GetFieldNames()), "Table,Fields,KeyField,DescField");
+    EXPECT_TRUE(gained.GetModified());
+}
+
 TEST(ArchiveLoad, HookOptionsAndSeparator)
 {
     TempFolder folder;

@@ -454,13 +454,26 @@ TEST_F(RemoteFailure, ADamagedJournalIsPutAsideOnlyOnceTheFileHoldsWhatItReplaye
         }
         return names;
     };
+    // Another save of the model: not the save the journal follows.
+    fs::copy_file(Path("modello.qfa"), Path("altro.qfa"));
+    {
+        remotetest::TFerroloArchive other("other");
+        other.BlobFolder = Path("blob");
+        other.SetArchive(Path("altro.qfa"));
+        other.SetConnected(true);
+        ASSERT_TRUE(other.GetConnected());
+        vornbase::clsString build;
+        ASSERT_EQ(other.Engine().Save(clsString::FromStdString(Path("altro.qfa")), other.Engine().GetUserRelease(build),
+                                      other.Key, false, false, false, clsString()),
+                  1);
+    }
     enum class clsStart { Full, AnotherSave, Taken };
     for (const clsStart start : {clsStart::Full, clsStart::AnotherSave, clsStart::Taken}) {
         SCOPED_TRACE(static_cast<int>(start));
         const bool full = start == clsStart::Full;
         fs::remove(Path("server.log"));
         if (start == clsStart::AnotherSave)
-            fs::copy_file(Path("modello.qfa"), Path("fermo.qfa"), fs::copy_options::overwrite_existing);
+            fs::copy_file(Path("altro.qfa"), Path("fermo.qfa"), fs::copy_options::overwrite_existing);
         serverArchive = std::make_unique<remotetest::TFerroloArchive>("server archive");
         serverArchive->BlobFolder = Path("blob");
         serverArchive->SetArchive(Path("fermo.qfa"));
@@ -488,7 +501,7 @@ TEST_F(RemoteFailure, ADamagedJournalIsPutAsideOnlyOnceTheFileHoldsWhatItReplaye
                   start == clsStart::AnotherSave ? 1 : 0);
         if (start != clsStart::Taken) {
             EXPECT_EQ(Bytes(journal), bytes) << "the journal left as it was";
-            EXPECT_EQ(Bytes(Path("fermo.qfa")), full ? file : Bytes(Path("modello.qfa")));
+            EXPECT_EQ(Bytes(Path("fermo.qfa")), full ? file : Bytes(Path("altro.qfa")));
             EXPECT_EQ(aside(), std::vector<std::string>{});
         } else {
             ASSERT_EQ(aside().size(), 1u);
@@ -600,6 +613,21 @@ TEST_F(RemoteFailure, ASaveAfterAnOpeningOfAnUnchangedArchiveHoldsTheJournalsRec
     StartOver("fermo.qfa");
     EXPECT_EQ(Logged("\tjournal\trefused\t"), 0) << LogText();
     EXPECT_EQ(Names("fermo.qfa", true), "Rossi,Bianchi,Verdi,Neri");
+}
+
+// A server switched on over an archive's file as it is, nothing written, leaves the file as it was, byte for byte,
+// with no backup kept, at its start and at its stop.
+TEST_F(RemoteFailure, AServerOverAnArchiveNothingChangedLeavesItsFileAsItWas)
+{
+    fs::copy_file(Path("modello.qfa"), Path("server.qfa"));
+    const std::string before = Bytes(Path("server.qfa"));
+    StartOver("server.qfa");
+    EXPECT_FALSE(serverArchive->GetModified());
+    EXPECT_TRUE(Bytes(Path("server.qfa")) == before) << "the archive's file saved at the start\n" << LogText();
+    server->SetConnected(false);
+    EXPECT_TRUE(Bytes(Path("server.qfa")) == before) << "the archive's file saved at the stop\n" << LogText();
+    EXPECT_EQ(Backups("server"), std::vector<std::string>{});
+    EXPECT_EQ(Logged("\tdisk\t"), 0);
 }
 
 }  // namespace failuretest

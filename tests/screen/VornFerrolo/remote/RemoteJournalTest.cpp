@@ -1483,6 +1483,8 @@ TEST_F(RemoteJournalServer, AnotherConnectionIsAnsweredBetweenTheSlicesOfASave)
         ASSERT_TRUE(Started(*server, [&](ferrolo::TFerroloServer& set) {
             set.LogFile = Path("server.log");
             AddHeavyTable(serverArchive->Engine());
+            // Changed: the opening saves the table.
+            serverArchive->Engine().SetModified();
         }));
         ASSERT_TRUE(saver.Link(server->BoundPort()));
         ASSERT_TRUE(other.Link(server->BoundPort()));
