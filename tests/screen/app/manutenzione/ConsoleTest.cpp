@@ -13,14 +13,18 @@
 
 #include "engine/VornBase/clsCStrings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace manutenzione::test {
 namespace {
@@ -343,6 +347,33 @@ TEST_P(ConsoleTest, ShiftShowExportsTheRowsAndWithNoQueryAnEmptyFile)
     form->cmdMostraClick(true);
     EXPECT_EQ(form->txtResult->Text(), QStringLiteral("Non riesco a scrivere il file ") + manca);
     EXPECT_FALSE(QFile::exists(manca));
+    EXPECT_EQ(Aperti.size(), 2u);
+
+    // A write that fails over a file leaves that file whole as it was, no temporary beside it, and is said.
+    const QString vecchio = cartella.filePath(QStringLiteral("vecchio.txt"));
+    {
+        QFile prima(vecchio);
+        ASSERT_TRUE(prima.open(QIODevice::WriteOnly));
+        ASSERT_EQ(prima.write("righe di prima\r\n"), 16);
+    }
+    File(vecchio);
+    {
+        rlimit previous{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous;
+        limit.rlim_cur = 8;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        form->cmdMostraClick(true);
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, ignored);
+    }
+    EXPECT_EQ(form->txtResult->Text(), QStringLiteral("Non riesco a scrivere il file ") + vecchio);
+    QFile rimasto(vecchio);
+    ASSERT_TRUE(rimasto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(rimasto.readAll().toStdString(), "righe di prima\r\n");
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("righe.txt"), QStringLiteral("vecchio.txt"), QStringLiteral("vuoto.txt")}));
     EXPECT_EQ(Aperti.size(), 2u);
 }
 
