@@ -314,6 +314,11 @@ TEST_P(BackupTest, ThreeBackupsOfOneSecondAreAllKept)
     ASSERT_FALSE(waiting.empty());
     EXPECT_TRUE(waiting.front());
     EXPECT_FALSE(App->bAttesa);
+    // A wait already on stays on: the backup gives back the flag it found.
+    App->bAttesa = true;
+    ASSERT_FALSE(Std(Engine->BackupDatabase(clsString("Condavero_X"), clsString(), nullptr, nullptr)).empty());
+    EXPECT_TRUE(App->bAttesa);
+    App->bAttesa = false;
     fs::remove_all(Root + "/Priv/Copie");
     const auto bytes = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);

@@ -10,6 +10,7 @@
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/LimiteFile.h"
 
 #include "engine/VornBase/clsCStrings.h"
 
@@ -18,13 +19,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace manutenzione::test {
 namespace {
@@ -358,15 +356,9 @@ TEST_P(ConsoleTest, ShiftShowExportsTheRowsAndWithNoQueryAnEmptyFile)
     }
     File(vecchio);
     {
-        rlimit previous{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-        const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous;
-        limit.rlim_cur = 8;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const support::FileSizeLimit pieno(8);
+        ASSERT_TRUE(pieno.Set());
         form->cmdMostraClick(true);
-        ::setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, ignored);
     }
     EXPECT_EQ(form->txtResult->Text(), QStringLiteral("Non riesco a scrivere il file ") + vecchio);
     QFile rimasto(vecchio);
