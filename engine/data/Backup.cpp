@@ -5,6 +5,7 @@
 
 #include "engine/VornBase/Baseutils.h"
 #include "engine/VornBase/FilePrivato.h"
+#include "engine/VornBase/FileSicuro.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/VornBase/package/PackageBlocks.h"
 #include "engine/VornBase/package/PackageWalk.h"
@@ -144,6 +145,21 @@ std::string FirstBytes(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     in.read(bytes, 2);
     return std::string(bytes, static_cast<std::size_t>(in.gcount()));
+}
+
+// The whole file, or false when it cannot be read to its end.
+bool ReadWhole(const std::string& path, std::string& bytes)
+{
+    std::FILE* in = std::fopen(path.c_str(), "rbe");
+    if (in == nullptr)
+        return false;
+    char buffer[4096];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        bytes.append(buffer, read);
+    const bool whole = std::ferror(in) == 0;
+    std::fclose(in);
+    return whole;
 }
 
 // A listed file with the name that decides whether it is restored: its path inside the package or zip file.
@@ -530,10 +546,18 @@ clsString clsEngine::BackupArchives(bool sendToSupport, bool keepClosed, const c
             return clsString();
         const clsString note = clsString("\r\n_________________________ ") + NowText() + "\r\n" + description +
                                "\r\nemail = " + email + "\r\n";
-        const std::string nota = (ArchiveFolder() + "/a.txt").SystemPath();
-        if (vornbase::CreaFilePrivato(nota)) {
-            std::ofstream out(nota, std::ios::binary | std::ios::app);
-            out.write(note.Text(), note.Length());
+        // The request is added whole to those before it, or the backup is not sent.
+        const clsString notePath = ArchiveFolder() + "/a.txt";
+        const std::string nota = notePath.SystemPath();
+        std::string notes;
+        std::error_code error;
+        const bool known = !fs::exists(nota, error) ? !error : ReadWhole(nota, notes);
+        if (!known || !vornbase::ScriviFileSicuro(
+                          nota, [&](int fd) { return vornbase::ScriviTutto(fd, notes.append(note.Text(), note.Length())); },
+                          0600)) {
+            ShowMessage(clsString("Non posso scrivere la richiesta in ") + notePath + "!", true);
+            ShowProgress(clsString("ok"));
+            return clsString();
         }
     }
     const clsString namePart = application->Name + "_" + application->CustomerCode();

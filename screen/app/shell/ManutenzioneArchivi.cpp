@@ -1,5 +1,6 @@
 #include "screen/app/shell/ManutenzioneArchivi.h"
 
+#include "engine/VornBase/FileSicuro.h"
 #include "engine/VornBase/LetturaTesto.h"
 #include "engine/VornBase/Traccia.h"
 #include "engine/state/DataModuli.h"
@@ -75,17 +76,16 @@ QString PrimaParola(const QString& testo, QString* resto)
     return testo.left(fine);
 }
 
+// The rows written whole through the safe writer: a failed write leaves the file that was there.
 bool ScriviRighe(const QString& file, const vornbase::clsCStrings& righe)
 {
-    QFile uscita(file);
-    if (!uscita.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+    std::string testo;
     for (int i = 0; i < righe.Count(); ++i) {
         const clsString riga = righe.GetValue(i);
-        uscita.write(riga.Text(), riga.Length());
-        uscita.write("\r\n", 2);
+        testo.append(riga.Text(), riga.Length());
+        testo.append("\r\n");
     }
-    return uscita.flush();
+    return vornbase::ScriviFileSicuro(QFile::encodeName(file).toStdString(), testo);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The page "Azioni" of the support maintenance form: one-shot repair and transfer tools.
 #include "screen/app/shell/ManutenzioneArchivi.h"
 
-#include "engine/VornBase/FilePrivato.h"
+#include "engine/VornBase/FileSicuro.h"
 #include "engine/VornBase/LetturaTesto.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
@@ -41,7 +41,6 @@
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPdfDocument>
 
@@ -381,16 +380,17 @@ void TfrmManutenzioneArchivi::cmdRiscriviTabelleClick()
         registro.Add(new clsString("indici\t-1"));
 
     const clsString file = condavero::NomeFileTemporaneo("cndv_", "txt", false);
-    QFile log(condavero::ToQt(file));
-    if (vornbase::CreaFilePrivato(file.SystemPath()) && log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        for (int i = 0; i < registro.Count(); ++i) {
-            const clsString riga = registro.GetValue(i);
-            log.write(riga.Text(), riga.Length());
-            log.write("\r\n", 2);
-        }
-        log.close();
-        condavero::ApriConShellStr(file, clsString());
+    std::string log;
+    for (int i = 0; i < registro.Count(); ++i) {
+        const clsString riga = registro.GetValue(i);
+        log.append(riga.Text(), riga.Length());
+        log.append("\r\n");
     }
+    if (vornbase::ScriviFileSicuro(
+            file.SystemPath(), [&log](int fd) { return vornbase::ScriviTutto(fd, log); }, 0600))
+        condavero::ApriConShellStr(file, clsString());
+    else
+        condavero::MostraMessaggio(clsString("Non riesco a scrivere il file ") + file, true, false);
     sqlEngine->Disconnect();
     condavero::MostraInformazione("Ora chiudi e riapri Condavero");
     bArchiviChiusi = true;

@@ -132,7 +132,10 @@ TEST(FileSicuro, TheWriterCallbackWritesInPiecesAndAtPositions)
     const std::string file = folder.File("flusso.bin");
     std::ofstream(file) << "vecchio contenuto";
     ASSERT_TRUE(ScriviFileSicuro(file, [](int fd) {
-        return ScriviTutto(fd, "xxxx") && ScriviTutto(fd, "coda") && ::pwrite(fd, "testa", 4, 0) == 4;
+        // What was written is read back from the same descriptor.
+        char back[4] = {};
+        return ScriviTutto(fd, "xxxx") && ScriviTutto(fd, "coda") && ::pwrite(fd, "testa", 4, 0) == 4 &&
+               ::pread(fd, back, 4, 4) == 4 && std::string(back, 4) == "coda";
     }));
     EXPECT_EQ(Read(file), "testcoda");
     EXPECT_EQ(Entries(folder.Path()), 1u);
@@ -186,6 +189,8 @@ TEST(FileSicuro, ACopyIsWholeAndANewOneTakesTheSourcePermissions)
     std::filesystem::create_directory(folder.Path() / "cartella");
     std::ofstream(folder.File("cartella/dentro.txt")) << "resta";
     EXPECT_FALSE(CopiaFileSicuro(source, folder.File("cartella")));
+    // A source that opens but cannot be read, a folder, is no copy.
+    EXPECT_FALSE(CopiaFileSicuro(folder.File("cartella"), copy));
     EXPECT_EQ(Read(copy), bytes);
     EXPECT_EQ(Read(folder.File("cartella/dentro.txt")), "resta");
     EXPECT_EQ(Entries(folder.Path()), 3u);
@@ -216,8 +221,12 @@ TEST(FileSicuro, ManyFilesWrittenTogetherTakeTheirNamesWholeAtTheEnd)
         // A name written twice keeps the later file.
         ASSERT_TRUE(writes.Scrivi(paths[1], "1", [](int fd) { return ScriviTutto(fd, "prima"); }));
         ASSERT_TRUE(writes.Scrivi(paths[1], "1", [](int fd) { return ScriviTutto(fd, "dopo"); }));
+        // An empty file, the last written, takes its name too.
+        ASSERT_TRUE(writes.Scrivi(folder.File("due/vuoto.txt"), "vuoto", [](int) { return true; }));
         EXPECT_TRUE(writes.Concludi().empty());
     }
+    ASSERT_TRUE(std::filesystem::is_regular_file(folder.File("due/vuoto.txt")));
+    EXPECT_EQ(std::filesystem::file_size(folder.File("due/vuoto.txt")), 0u);
     EXPECT_EQ(Read(paths[1]), "dopo");
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (i != 1) {
@@ -225,7 +234,7 @@ TEST(FileSicuro, ManyFilesWrittenTogetherTakeTheirNamesWholeAtTheEnd)
         }
     }
     EXPECT_EQ(Entries(folder.Path() / "uno"), 150u);
-    EXPECT_EQ(Entries(folder.Path() / "due"), 150u);
+    EXPECT_EQ(Entries(folder.Path() / "due"), 151u);
     EXPECT_EQ(std::filesystem::status(folder.File("uno/0.txt")).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }

@@ -314,6 +314,11 @@ TEST_P(BackupTest, ThreeBackupsOfOneSecondAreAllKept)
     ASSERT_FALSE(waiting.empty());
     EXPECT_TRUE(waiting.front());
     EXPECT_FALSE(App->bAttesa);
+    // A wait already on stays on: the backup gives back the flag it found.
+    App->bAttesa = true;
+    ASSERT_FALSE(Std(Engine->BackupDatabase(clsString("Condavero_X"), clsString(), nullptr, nullptr)).empty());
+    EXPECT_TRUE(App->bAttesa);
+    App->bAttesa = false;
     fs::remove_all(Root + "/Priv/Copie");
     const auto bytes = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -876,6 +881,25 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     EXPECT_EQ(Std(Engine->BackupArchives(true, false, clsString(), nullptr, nullptr)), "");
     EXPECT_TRUE(App->Messages.empty());
     EXPECT_EQ(App->Uploads.size(), 2u);
+}
+
+TEST_P(BackupTest, ARequestThatCannotBeNotedSendsNothing)
+{
+    App->SetCustomerCode(clsString("C123"));
+    App->SiteAddress = clsString("https://www.condavero.example");
+    // A folder where the notes go: the request cannot be added, the user is told and nothing is made or sent.
+    fs::create_directories(Root + "/Archivi/a.txt");
+    App->Progress.clear();
+    EXPECT_EQ(Std(Engine->BackupArchives(true, true, clsString(), nullptr, nullptr)), "");
+    EXPECT_EQ(App->Messages, std::vector<std::string>{"E:Non posso scrivere la richiesta in " + Root +
+                                                      "/Archivi/a.txt!"});
+    EXPECT_EQ(App->Progress, (std::vector<std::string>{"Backup archivi...", "ok"}));
+    EXPECT_TRUE(App->Uploads.empty());
+    EXPECT_TRUE(fs::is_directory(Root + "/Archivi/a.txt"));
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root)) {
+        EXPECT_NE(entry.path().extension(), ".dat") << entry.path();
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
 }
 
 TEST_P(BackupTest, WithoutTheSiteAddressNothingIsSentToSupport)

@@ -10,9 +10,11 @@
 #include "screen/platform/vcl/DBCtrls.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/LimiteFile.h"
 
 #include "engine/VornBase/clsCStrings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -343,6 +345,27 @@ TEST_P(ConsoleTest, ShiftShowExportsTheRowsAndWithNoQueryAnEmptyFile)
     form->cmdMostraClick(true);
     EXPECT_EQ(form->txtResult->Text(), QStringLiteral("Non riesco a scrivere il file ") + manca);
     EXPECT_FALSE(QFile::exists(manca));
+    EXPECT_EQ(Aperti.size(), 2u);
+
+    // A write that fails over a file leaves that file whole as it was, no temporary beside it, and is said.
+    const QString vecchio = cartella.filePath(QStringLiteral("vecchio.txt"));
+    {
+        QFile prima(vecchio);
+        ASSERT_TRUE(prima.open(QIODevice::WriteOnly));
+        ASSERT_EQ(prima.write("righe di prima\r\n"), 16);
+    }
+    File(vecchio);
+    {
+        const support::FileSizeLimit pieno(8);
+        ASSERT_TRUE(pieno.Set());
+        form->cmdMostraClick(true);
+    }
+    EXPECT_EQ(form->txtResult->Text(), QStringLiteral("Non riesco a scrivere il file ") + vecchio);
+    QFile rimasto(vecchio);
+    ASSERT_TRUE(rimasto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(rimasto.readAll().toStdString(), "righe di prima\r\n");
+    EXPECT_EQ(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("righe.txt"), QStringLiteral("vecchio.txt"), QStringLiteral("vuoto.txt")}));
     EXPECT_EQ(Aperti.size(), 2u);
 }
 
