@@ -998,6 +998,37 @@ TEST(FattModello, TheArticleBeforeANumberGoesByItsSound)
         EXPECT_EQ(fatt::ConArticolo(numero), atteso) << numero;
 }
 
+// Values at their edge read and written back: the article 73 flag, a delivery note's line 1, a description of
+// exactly the length kept.
+TEST(FattModello, ValuesAtTheirEdgeAreReadAndWrittenBack)
+{
+    std::string testo = Campione("</DatiContratto>", "</DatiContratto><DatiDDT><NumeroDDT>1</NumeroDDT><DataDDT>"
+                                                     "2014-12-18</DataDDT><RiferimentoNumeroLinea>1"
+                                                     "</RiferimentoNumeroLinea></DatiDDT>");
+    const std::size_t fine = testo.find("</DatiGeneraliDocumento>");
+    ASSERT_NE(fine, std::string::npos);
+    testo.insert(fine, "<Art73>SI</Art73>");
+    const std::size_t inizio = testo.find("<Descrizione>");
+    ASSERT_NE(inizio, std::string::npos);
+    const std::size_t chiusa = testo.find("</Descrizione>", inizio);
+    ASSERT_NE(chiusa, std::string::npos);
+    testo.replace(inizio + 13, chiusa - inizio - 13, std::string(1000, 'd'));
+    const auto doc = Albero(testo);
+    clsFattLotto lotto;
+    ASSERT_TRUE(lotto.ReadXml(doc.get())) << lotto.Errore;
+    ASSERT_EQ(lotto.FatturaElettronicaBody.Count(), 1);
+    clsFattBody& corpo = *lotto.FatturaElettronicaBody.GetItem(0);
+    ASSERT_GE(corpo.DettaglioLinee.Count(), 1);
+    EXPECT_EQ(corpo.DettaglioLinee.GetItem(0)->Descrizione.Length(), 1000);
+    EXPECT_EQ(corpo.DettaglioLinee.GetItem(0)->LunghezzaDescrizione, 1000);
+    EXPECT_EQ(Str(corpo.DatiGenerali.DatiGeneraliDocumento.Art73), "SI");
+    const std::string scritto = Scritto(corpo.DatiGenerali, "DatiGenerali");
+    EXPECT_NE(scritto.find("<Art73>SI</Art73></DatiGeneraliDocumento>"), std::string::npos) << scritto;
+    EXPECT_NE(scritto.find("<DataDDT>2014-12-18</DataDDT><RiferimentoNumeroLinea>1</RiferimentoNumeroLinea></DatiDDT>"),
+              std::string::npos)
+        << scritto;
+}
+
 // Correlated documents: each written whole under its kind's element, in list order, an unknown kind left out; each
 // element read into its own member. A document's own correlated groups are not read, nor its transport data.
 TEST(FattModello, CorrelatedDocumentsAreWrittenWholeByTheirKindInListOrder)
