@@ -90,6 +90,22 @@ TEST_P(Allegati, AttachmentsGoToAPrivateFolderUnderTheirOwnBaseNames)
     EXPECT_TRUE(std::filesystem::exists(primo));
 }
 
+// An attachment's name: its base after either kind of slash, every control, blank, non-ASCII byte and character a
+// shell or a folder would read made a dash; the rest kept.
+TEST(NomeAllegato, OnlyTheBaseNameOfPlainCharactersIsKept)
+{
+    const struct {
+        const char* Nome;
+        const char* Atteso;
+    } casi[] = {
+        {"cartella\\sotto\\f.pdf", "f.pdf"}, {"a/b\\c.pdf", "c.pdf"}, {"a b.pdf", "a-b.pdf"},
+        {"\x1f\x7f~.pdf", "--~.pdf"},       {"\xC3\xA8.pdf", "--.pdf"},  {"\"*?`|.pdf", "-----.pdf"},
+        {"<>:'!#$%&()+,;=@[]^{}_-.PDF", "<>:'!#$%&()+,;=@[]^{}_-.PDF"},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(NomeFilePulito(vornbase::clsString(caso.Nome)), caso.Atteso) << caso.Nome;
+}
+
 TEST_P(Allegati, ZipExtractionSaysWhenItFails)
 {
     const std::filesystem::path destinazione = Lavoro / "zip";

@@ -4,6 +4,8 @@
 #include "engine/common/UtilDate.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
+#include "engine/ports/Attesa.h"
+#include "engine/common/Progress.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
 #include "screen/einvoice/FattureElettroniche.h"
@@ -12,11 +14,13 @@
 #include "engine/platform/db/TDataSource.h"
 #include "screen/platform/vcl/Application.h"
 #include "screen/platform/vcl/StdCtrls.h"
+#include "screen/app/shell/FormScelta.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/ModalTest.h"
 
 #include <QChar>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,36 @@ namespace {
 using contesto::test::BackendName;
 
 using Registrazione = FattureTest;
+
+// The status texts shown while it lives.
+class TestiStato : public condavero::PortaAttesa {
+public:
+    TestiStato() : prima_(condavero::PortaAttesaInstallata())
+    {
+        condavero::InstallaPortaAttesa(this);
+        // Every text shown at once.
+        condavero::ImpostaOrologioStato([this] { return adesso_ += 2000; });
+    }
+    ~TestiStato() override
+    {
+        condavero::ImpostaOrologioStato({});
+        condavero::InstallaPortaAttesa(prima_);
+    }
+    TestiStato(const TestiStato&) = delete;
+    TestiStato& operator=(const TestiStato&) = delete;
+    bool IniziaAttesa(int&) override { return false; }
+    void FinisciAttesa(int) override {}
+    bool HaDestinazione() override { return true; }
+    void MostraTesto(int, const vornbase::clsString& testo, bool) override { Testi.push_back(testo.ToStdString()); }
+    void Ridisegna() override {}
+    void AvanzaBarra() override {}
+    void ImpostaBarra(int, int) override {}
+    std::vector<std::string> Testi;
+
+private:
+    condavero::PortaAttesa* prima_;
+    std::int64_t adesso_ = 0;
+};
 
 // A first-sample invoice with its own number, amounts and withholding causal.
 std::string Fattura(const std::string& numero, const std::string& altro)
@@ -128,6 +162,23 @@ TEST_P(Registrazione, ADateOutsideTheYearIsAskedAboutAndTheCurrentYearIsProposed
              "-01-01','" + anno + "-12-31')");
     EXPECT_EQ(EsercizioDellaData(std::stoi(altro), condavero::ValoreData(db::EncodeDateTime({2014, 12, 18}), false)),
               Int("select idEsercizio from Esercizi where idCondominio=" + altro + " and Descrizione='2031'"));
+
+    // A year of one day: the day before and the day after are asked about, the day itself is not.
+    Exec("update Esercizi set Inizio='2014-12-18',Fine='2014-12-18' where idEsercizio=" + std::to_string(idEsercizio));
+    for (const char* data : {"2014-12-17", "2014-12-19", "2014-12-18"}) {
+        SCOPED_TRACE(data);
+        Exec("update FattureElettroniche set idMovimento=null,Data='" + std::string(data) +
+             "' where idFatturaElettronica=" + std::to_string(p9));
+        ReopenDataSet(Form->Master());
+        IdFattura("P9");
+        const bool dentro = std::string(data) == "2014-12-18";
+        domande.clear();
+        if (!dentro)
+            FuoriEsercizio(vcl::IDNO, &domande);
+        EXPECT_EQ(Form->RegistraFattura(), dentro);
+        support::CheckModalAnswers();
+        EXPECT_EQ(domande.size(), dentro ? 0u : 1u);
+    }
 }
 
 TEST_P(Registrazione, AnInvoiceBecomesAnEntryWithItsWithholdingRow)
@@ -141,14 +192,18 @@ TEST_P(Registrazione, AnInvoiceBecomesAnEntryWithItsWithholdingRow)
     std::string mille = Fattura("P1", dati);
     mille.replace(mille.find("<ImponibileImporto>5.00"), 23, "<ImponibileImporto>1000.00");
     mille.replace(mille.find("<Imposta>1.10"), 13, "<Imposta>220.00");
-    const std::string emme = Fattura("P2", "<DatiRitenuta><TipoRitenuta>RT02</TipoRitenuta><ImportoRitenuta>1.00"
-                                           "</ImportoRitenuta><AliquotaRitenuta>20.00</AliquotaRitenuta>"
-                                           "<CausalePagamento>M1</CausalePagamento></DatiRitenuta>");
-    Importa(Cartella({{"p1.xml", mille}, {"p2.xml", emme}}));
+    const auto conCausale = [](const std::string& numero, const std::string& causale) {
+        return Fattura(numero, "<DatiRitenuta><TipoRitenuta>RT02</TipoRitenuta><ImportoRitenuta>1.00"
+                               "</ImportoRitenuta><AliquotaRitenuta>20.00</AliquotaRitenuta>"
+                               "<CausalePagamento>" + causale + "</CausalePagamento></DatiRitenuta>");
+    };
+    Importa(Cartella({{"p1.xml", mille}, {"p2.xml", conCausale("P2", "M1")}, {"p3.xml", conCausale("P3", "M2")},
+                      {"p4.xml", conCausale("P4", "M3")}}));
     const int capitolo = NuovoCapitolo("Amministrazione");
     Exec("insert into TipoFornitori(Tipo,CausaleCU01) values('Professionista','A')");
     Exec("update Fornitori set idTipo=(select max(idTipoFornitore) from TipoFornitori where Tipo='Professionista')");
     Exec("update FattureElettroniche set idCapitolo=" + std::to_string(capitolo));
+    Exec("update FattureElettroniche set CodiceTributo='1040',NonImponibile=3.5,ImponibileRitenuta=950 where Numero='P1'");
     ReopenDataSet(Form->Master());
 
     // Its causal "a" is the type's "A": only its date, outside the year, is asked about.
@@ -161,11 +216,25 @@ TEST_P(Registrazione, AnInvoiceBecomesAnEntryWithItsWithholdingRow)
     EXPECT_EQ(Int("select idFatturaElettronica from Movimenti where idMovimento=" + movimento), p1);
     EXPECT_EQ(Int("select round(Importo*100) from Movimenti where idMovimento=" + movimento), 122000);
     EXPECT_EQ(Text("select NumeroDocumento from Movimenti where idMovimento=" + movimento), "P1");
-    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=" + movimento + " and DataDocumento='2014-12-18'"), 1);
-    EXPECT_EQ(Int("select round(CU04*100) from MovCU where idMovimento=" + movimento), 96000);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=" + movimento +
+                  " and Data='2014-12-18' and DataDocumento='2014-12-18'"), 1);
+    EXPECT_EQ(Int("select idCapitolo from Movimenti where idMovimento=" + movimento), capitolo);
+    EXPECT_EQ(Int("select idFornitore from Movimenti where idMovimento=" + movimento),
+              Int("select idFornitore from FattureElettroniche where Numero='P1'"));
+    EXPECT_EQ(Text("select CU00 from MovCU where idMovimento=" + movimento), "1040");
     EXPECT_EQ(Text("select CU01 from MovCU where idMovimento=" + movimento), "A");
-    EXPECT_EQ(Int("select round(CU09*100) from MovCU where idMovimento=" + movimento), 19200);
-    EXPECT_EQ(Int("select round(ContributoCassa*100) from MovCU where idMovimento=" + movimento), 4000);
+    // Every amount of the withholding row, in cents.
+    const struct {
+        const char* Colonna;
+        long long Centesimi;
+    } importi[] = {
+        {"CU09", 19200}, {"ContributoCassa", 4000}, {"Esente", 350}, {"Imponibile", 100000},
+        {"IVA", 22000},  {"CU08", 95000},     {"CU04", 96000},
+    };
+    for (const auto& importo : importi)
+        EXPECT_EQ(Int("select round(" + std::string(importo.Colonna) + "*100) from MovCU where idMovimento=" + movimento),
+                  importo.Centesimi)
+            << importo.Colonna;
 
     // "M1" against the type's "A": the question, answered No, keeps the invoice's causal whole.
     IdFattura("P2");
@@ -175,6 +244,20 @@ TEST_P(Registrazione, AnInvoiceBecomesAnEntryWithItsWithholdingRow)
     ASSERT_TRUE(Form->RegistraFattura());
     EXPECT_EQ(Text("select CU01 from MovCU where idMovimento=(select idMovimento from FattureElettroniche where "
                    "Numero='P2')"), "M1");
+    // Yes registers it under the type's causal; Cancel registers nothing and asks nothing more.
+    IdFattura("P3");
+    support::AnswerWith(vcl::IDYES, "causale");
+    FuoriEsercizio(vcl::IDYES);
+    ASSERT_TRUE(Form->RegistraFattura());
+    EXPECT_EQ(Text("select CU01 from MovCU where idMovimento=(select idMovimento from FattureElettroniche where "
+                   "Numero='P3')"), "A");
+    IdFattura("P4");
+    support::AnswerWith(vcl::IDCANCEL, "causale");
+    EXPECT_FALSE(Form->RegistraFattura());
+    support::CheckModalAnswers();
+    EXPECT_EQ(Text("select idMovimento from FattureElettroniche where Numero='P4'"), "<null>");
+    EXPECT_EQ(Int("select count(*) from Movimenti where idFatturaElettronica=(select idFatturaElettronica from "
+                  "FattureElettroniche where Numero='P4')"), 0);
     support::Grab(Form, QStringLiteral("frmFattureElettroniche-testata"));
 }
 
@@ -184,9 +267,19 @@ TEST_P(Registrazione, RegisterAllCountsTheRegisteredAndBackspaceUnlinksKeepingTh
     const int capitolo = NuovoCapitolo("Cancelleria");
     Exec("update FattureElettroniche set idCapitolo=" + std::to_string(capitolo) + " where Numero in('123','456')");
     ReopenDataSet(Form->Master());
-    IdFattura("123");
-    FuoriEsercizio(vcl::IDYES);
-    ASSERT_TRUE(Form->RegistraFattura());
+    {
+        // The button says what came of it.
+        TestiStato stato;
+        IdFattura("789");
+        Form->cmdRegistraClick();
+        ASSERT_FALSE(stato.Testi.empty());
+        EXPECT_EQ(stato.Testi.back(), "Fattura NON registrata");
+        IdFattura("123");
+        FuoriEsercizio(vcl::IDYES);
+        Form->cmdRegistraClick();
+        EXPECT_EQ(stato.Testi.back(), "Fattura registrata");
+    }
+    ASSERT_NE(Text("select idMovimento from FattureElettroniche where Numero='123'"), "<null>");
     std::vector<std::string> avvisi;
     support::AnswerWith(vcl::IDYES, "registro tutte");
     // Of the two left, only 456 has its chapter: its date is asked about.
@@ -213,6 +306,24 @@ TEST_P(Registrazione, RegisterAllCountsTheRegisteredAndBackspaceUnlinksKeepingTh
     EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=" + std::to_string(movimento)), 1);
     EXPECT_EQ(Text("select idFatturaElettronica from Movimenti where idMovimento=" + std::to_string(movimento)), "<null>");
     EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche where idMovimento is not null"), 0);
+    // Without any causal no withholding row is made.
+    EXPECT_EQ(Int("select count(*) from MovCU"), 0);
+
+    // Linked again by hand to the only entry without an invoice: the invoice, the entry and every line of it.
+    IdFattura("456");
+    Form->cmdCollegaMovimentoClick();
+    EXPECT_EQ(Int("select idMovimento from FattureElettroniche where Numero='456'"), movimento);
+    EXPECT_EQ(Int("select idFatturaElettronica from Movimenti where idMovimento=" + std::to_string(movimento)), fattura);
+    EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche where idMovimento=" + std::to_string(movimento)),
+              Int("select count(*) from RigheFattureElettroniche where idFatturaElettronica=" + std::to_string(fattura)));
+    EXPECT_GT(Int("select count(*) from RigheFattureElettroniche where idMovimento=" + std::to_string(movimento)), 0);
+    // An invoice already linked is not linked again, though an entry without an invoice is there.
+    const long long primo = Int("select idMovimento from FattureElettroniche where Numero='123'");
+    Exec("update Movimenti set idFatturaElettronica=null where idMovimento=" + std::to_string(primo));
+    IdFattura("123");
+    Form->cmdCollegaMovimentoClick();
+    EXPECT_EQ(Text("select idFatturaElettronica from Movimenti where idMovimento=" + std::to_string(primo)), "<null>");
+    EXPECT_EQ(Int("select idMovimento from FattureElettroniche where Numero='123'"), primo);
 }
 
 TEST_P(Registrazione, FiltersAndTheContextOfAnInvoice)
@@ -256,6 +367,70 @@ TEST_P(Registrazione, FiltersAndTheContextOfAnInvoice)
     Form->pag->SetActivePage(Form->tbsRigheFatturaElettronica);
     EXPECT_EQ(Form->dbgRighe->DataSource()->DataSet()->RecordCount(), 2);
     support::Grab(Form, QStringLiteral("frmFattureElettroniche-righe"));
+}
+
+// Answers the next picker by the row of that id, or leaves it when none is given.
+void Scegli(int id)
+{
+    support::Answer(
+        [id](vcl::TModalCall& call) {
+            auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
+            if (form == nullptr) {
+                ADD_FAILURE() << "non e' il form di scelta: " << call.Caption.toStdString();
+                return static_cast<int>(vcl::mrCancel);
+            }
+            for (int riga = 0; id != 0 && riga < form->Elencate(); ++riga)
+                if (form->IdElencata(riga) == id) {
+                    form->Seleziona(riga);
+                    support::Click(form->cmdTlbConferma);
+                    return form->ModalResult() != 0 ? form->ModalResult() : static_cast<int>(vcl::mrCancel);
+                }
+            support::Click(form->cmdTlbAnnulla);
+            return static_cast<int>(vcl::mrCancel);
+        },
+        "scelta");
+}
+
+// The pickers of an invoice's context: a year picked anew clears its management and chapter and proposes them again;
+// the supplier is changed only when the user says so.
+TEST_P(Registrazione, PickingTheContextOfAnInvoice)
+{
+    Importa(Cartella({{"p1.xml", Fattura("P1", "")}}));
+    const int primo = NuovoCapitolo("Pulizie");
+    const int secondo = NuovoCapitolo("Ascensore");
+    const std::string fornitore = Text("select idFornitore from FattureElettroniche where Numero='P1'");
+    Exec("update FattureElettroniche set idEsercizio=null,idGestione=null,idFornitore=null,idCapitolo=" +
+         std::to_string(primo));
+    ReopenDataSet(Form->Master());
+    const int p1 = IdFattura("P1");
+    const auto contesto = [this, p1] {
+        return Text("select idEsercizio from FattureElettroniche where idFatturaElettronica=" + std::to_string(p1)) +
+               "|" +
+               Text("select idGestione from FattureElettroniche where idFatturaElettronica=" + std::to_string(p1)) +
+               "|" +
+               Text("select idCapitolo from FattureElettroniche where idFatturaElettronica=" + std::to_string(p1)) +
+               "|" + Text("select idFornitore from FattureElettroniche where idFatturaElettronica=" + std::to_string(p1));
+    };
+    // The only year and management are taken; of the two chapters none is picked.
+    Scegli(0);
+    Form->cmdSceltaEsercizioClick();
+    support::CheckModalAnswers();
+    EXPECT_EQ(contesto(), std::to_string(idEsercizio) + "|" + std::to_string(idGestione) + "|<null>|<null>");
+    Scegli(secondo);
+    Form->cmdSceltaCapitoloClick();
+    EXPECT_EQ(contesto(), std::to_string(idEsercizio) + "|" + std::to_string(idGestione) + "|" +
+                              std::to_string(secondo) + "|<null>");
+    // The same year picked again keeps the chapter.
+    Form->cmdSceltaEsercizioClick();
+    EXPECT_EQ(contesto(), std::to_string(idEsercizio) + "|" + std::to_string(idGestione) + "|" +
+                              std::to_string(secondo) + "|<null>");
+    for (const int risposta : {vcl::IDNO, vcl::IDYES}) {
+        support::AnswerWith(risposta, "cambia fornitore");
+        Form->cmdSceltaFornitoreClick();
+        support::CheckModalAnswers();
+        EXPECT_EQ(contesto(), std::to_string(idEsercizio) + "|" + std::to_string(idGestione) + "|" +
+                                  std::to_string(secondo) + "|" + (risposta == vcl::IDYES ? fornitore : "<null>"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, Registrazione, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

@@ -240,6 +240,8 @@ TEST_P(Strumenti, CompactionKeepsTheLowestOfEachRunAndMovesTheEntriesToIt)
     const int primo = Fattura(15, 0);
     const int doppio = Fattura(15, 0);
     const int conMovimento = Fattura(15, 40);
+    // A run of the same service id with another entry is a run of its own.
+    const int conMovimentoBis = Fattura(15, 40);
     const int daFile = Fattura(0, 0);
     const int daFileBis = Fattura(0, 0);
     const int basso = Fattura(20, 41);
@@ -258,13 +260,13 @@ TEST_P(Strumenti, CompactionKeepsTheLowestOfEachRunAndMovesTheEntriesToIt)
                                            "select raise(abort,'bloccato'); end");
     }
     EXPECT_NE(Compatta().find("Compattazione non eseguita"), std::string::npos);
-    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 7);
-    EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche"), 7);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 8);
+    EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche"), 8);
     EXPECT_EQ(Int("select idFatturaElettronica from Movimenti where idMovimento=41"), alto);
     EXPECT_TRUE(Form->Master()->Active()) << "the list is opened again";
     Exec("drop trigger blocca" + std::string(IsPostgres() ? " on RigheFattureElettroniche" : ""));
 
-    EXPECT_EQ(Compatta(), "Ho eliminato 2 Fatture Elettroniche duplicate.");
+    EXPECT_EQ(Compatta(), "Ho eliminato 3 Fatture Elettroniche duplicate.");
     std::vector<int> rimaste;
     std::unique_ptr<db::TDataSet> righe(
         DbQuery("select idFatturaElettronica from FattureElettroniche order by idFatturaElettronica", true));
@@ -273,7 +275,7 @@ TEST_P(Strumenti, CompactionKeepsTheLowestOfEachRunAndMovesTheEntriesToIt)
     righe.reset();
     EXPECT_EQ(rimaste, (std::vector<int>{primo, conMovimento, daFile, daFileBis, basso}));
     EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche where idFatturaElettronica in(" +
-                  std::to_string(doppio) + "," + std::to_string(alto) + ")"),
+                  std::to_string(doppio) + "," + std::to_string(alto) + "," + std::to_string(conMovimentoBis) + ")"),
               0);
     EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche"), 5);
     EXPECT_EQ(Int("select idFatturaElettronica from Movimenti where idMovimento=41"), basso);

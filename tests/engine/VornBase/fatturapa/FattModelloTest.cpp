@@ -998,5 +998,87 @@ TEST(FattModello, TheArticleBeforeANumberGoesByItsSound)
         EXPECT_EQ(fatt::ConArticolo(numero), atteso) << numero;
 }
 
+// Values at their edge read and written back: the article 73 flag, a delivery note's line 1, a description of
+// exactly the length kept.
+TEST(FattModello, ValuesAtTheirEdgeAreReadAndWrittenBack)
+{
+    std::string testo = Campione("</DatiContratto>", "</DatiContratto><DatiDDT><NumeroDDT>1</NumeroDDT><DataDDT>"
+                                                     "2014-12-18</DataDDT><RiferimentoNumeroLinea>1"
+                                                     "</RiferimentoNumeroLinea></DatiDDT>");
+    const std::size_t fine = testo.find("</DatiGeneraliDocumento>");
+    ASSERT_NE(fine, std::string::npos);
+    testo.insert(fine, "<Art73>SI</Art73>");
+    const std::size_t inizio = testo.find("<Descrizione>");
+    ASSERT_NE(inizio, std::string::npos);
+    const std::size_t chiusa = testo.find("</Descrizione>", inizio);
+    ASSERT_NE(chiusa, std::string::npos);
+    testo.replace(inizio + 13, chiusa - inizio - 13, std::string(1000, 'd'));
+    const auto doc = Albero(testo);
+    clsFattLotto lotto;
+    ASSERT_TRUE(lotto.ReadXml(doc.get())) << lotto.Errore;
+    ASSERT_EQ(lotto.FatturaElettronicaBody.Count(), 1);
+    clsFattBody& corpo = *lotto.FatturaElettronicaBody.GetItem(0);
+    ASSERT_GE(corpo.DettaglioLinee.Count(), 1);
+    EXPECT_EQ(corpo.DettaglioLinee.GetItem(0)->Descrizione.Length(), 1000);
+    EXPECT_EQ(corpo.DettaglioLinee.GetItem(0)->LunghezzaDescrizione, 1000);
+    EXPECT_EQ(Str(corpo.DatiGenerali.DatiGeneraliDocumento.Art73), "SI");
+    const std::string scritto = Scritto(corpo.DatiGenerali, "DatiGenerali");
+    EXPECT_NE(scritto.find("<Art73>SI</Art73></DatiGeneraliDocumento>"), std::string::npos) << scritto;
+    EXPECT_NE(scritto.find("<DataDDT>2014-12-18</DataDDT><RiferimentoNumeroLinea>1</RiferimentoNumeroLinea></DatiDDT>"),
+              std::string::npos)
+        << scritto;
+}
+
+// Correlated documents: each written whole under its kind's element, in list order, an unknown kind left out; each
+// element read into its own member. A document's own correlated groups are not read, nor its transport data.
+TEST(FattModello, CorrelatedDocumentsAreWrittenWholeByTheirKindInListOrder)
+{
+    const auto documento = [](const std::string& n) {
+        return "<RiferimentoNumeroLinea>" + n + "</RiferimentoNumeroLinea><IdDocumento>ID" + n +
+               "</IdDocumento><Data>2016-09-0" + n + "</Data><NumItem>IT" + n +
+               "</NumItem><CodiceCommessaConvenzione>CC" + n + "</CodiceCommessaConvenzione><CodiceCUP>CUP" + n +
+               "</CodiceCUP><CodiceCIG>CIG" + n + "</CodiceCIG>";
+    };
+    clsFattDatiGenerali generali;
+    const std::string tipi = "CORZX";
+    for (std::size_t i = 0; i < tipi.size(); ++i) {
+        auto* item = new clsFattDatiDocumentiCorrelati();
+        generali.DatiDocumentiCorrelati.Add(item);
+        const auto albero = Albero("<D>" + documento(std::to_string(i + 1)) + "</D>");
+        ASSERT_TRUE(item->ReadXml(albero->ChildAt(0)));
+        EXPECT_EQ(item->TipoDati, 0);
+        item->TipoDati = tipi[i];
+    }
+    const clsFattDatiDocumentiCorrelati& primo = *generali.DatiDocumentiCorrelati.GetItem(0);
+    EXPECT_EQ(Str(primo.RiferimentoNumeroLinea) + "|" + Str(primo.IdDocumento) + "|" +
+                  Str(primo.Data.FormatDateYMD('-')) + "|" + Str(primo.NumItem) + "|" +
+                  Str(primo.CodiceCommessaConvenzione) + "|" + Str(primo.CodiceCUP) + "|" + Str(primo.CodiceCIG),
+              "1|ID1|2016-09-01|IT1|CC1|CUP1|CIG1");
+    auto* ddt = new clsFattDatiDDT();
+    generali.DatiDDT.Add(ddt);
+    ddt->NumeroDDT = "7";
+    ddt->DataDDT = clsDateTime::InitFromParts(2016, 9, 9);
+    EXPECT_EQ(Scritto(generali, "DatiGenerali"),
+              "<DatiGenerali><DatiContratto>" + documento("1") + "</DatiContratto><DatiOrdineAcquisto>" +
+                  documento("2") + "</DatiOrdineAcquisto><DatiRicezione>" + documento("3") +
+                  "</DatiRicezione><DatiConvenzione>" + documento("4") +
+                  "</DatiConvenzione><DatiDDT><NumeroDDT>7</NumeroDDT><DataDDT>2016-09-09</DataDDT></DatiDDT>"
+                  "</DatiGenerali>");
+
+    // The sample's contract and transport data leave no item and no element.
+    std::string testo = Campione("</DatiContratto>", "</DatiContratto><DatiTrasporto><MezzoTrasporto>X"
+                                                     "</MezzoTrasporto></DatiTrasporto>");
+    ASSERT_NE(testo.find("<DatiContratto>"), std::string::npos);
+    const auto doc = Albero(testo);
+    clsFattLotto lotto;
+    ASSERT_TRUE(lotto.ReadXml(doc.get())) << lotto.Errore;
+    ASSERT_EQ(lotto.FatturaElettronicaBody.Count(), 1);
+    clsFattDatiGenerali& letti = lotto.FatturaElettronicaBody.GetItem(0)->DatiGenerali;
+    EXPECT_EQ(letti.DatiDocumentiCorrelati.Count(), 0);
+    const std::string riscritto = Scritto(letti, "DatiGenerali");
+    EXPECT_EQ(riscritto.find("DatiContratto"), std::string::npos) << riscritto;
+    EXPECT_EQ(riscritto.find("DatiTrasporto"), std::string::npos) << riscritto;
+}
+
 } // namespace
 } // namespace vornbase
