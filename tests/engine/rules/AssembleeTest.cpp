@@ -955,11 +955,15 @@ TEST_P(AssembleeTest, DuplicatedGroupsMergeIntoTheFirstAndTheirPathsAreRebuilt)
 
 TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
 {
-    // Two kinds named as a meeting's kind: a resolution of a meeting without a kind takes the first.
+    // Two kinds named as a meeting's kind: a resolution of a meeting without a kind takes the first. Meeting 101
+    // states the kind 1. Gialli owns a unit of another condominium too, read in the same table.
     Archivio({"insert into TipoDelibere(idTipoDelibere,Descrizione) values(6,'Ordinaria')",
               "insert into TipoDelibere(idTipoDelibere,Descrizione) values(5,'Ordinaria')",
-              "insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione,idTabella) "
-              "values(101,1,'2024-06-10',1,20)"});
+              "insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione,idTabella,idTipoDelibere) "
+              "values(101,1,'2024-06-10',1,20,1)",
+              "insert into Condomini(idCondominio,Nome) values(9,'Altro')",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine,idProprietarioUni) values(69,9,'69',69,54)",
+              "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,69,1,100)"});
     Partecipante(110, 50, 1);
     Partecipante(111, 51, 1);
     Partecipante(140, 52, 1, 101);
@@ -983,6 +987,10 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     EXPECT_EQ(RigheMostrate("select idPersona from PersoneAssemblea where idAssemblea=101"),
               std::vector<std::string>{"52"});
     EXPECT_TRUE(Messaggi.empty());
+    // Its resolution takes its kind.
+    delibere->Append();
+    EXPECT_EQ(GetFieldAsInt(delibere, "IdTipoDelibera"), 1);
+    delibere->Cancel();
     ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
 
     // A resolution takes the meeting's table, not approved, its vote and outcome printed, and its post gives every
@@ -1056,9 +1064,11 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
                               "idDeliberaAssemblea=" + std::to_string(delibera);
     EXPECT_EQ(RigheMostrate(esito), std::vector<std::string>{"1 | 1"});
     QString domanda;
+    int bottoni = 0;
     support::Answer(
-        [&domanda](vcl::TModalCall& call) {
+        [&domanda, &bottoni](vcl::TModalCall& call) {
             domanda = call.Text;
+            bottoni = call.Flags;
             return vcl::IDYES;
         },
         "assente");
@@ -1067,10 +1077,17 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     persone->Post();
     EXPECT_EQ(domanda.toStdString(), "ATTENZIONE, elimino le presenze di \"Rossi Mario\" da tutte le delibere "
                                      "dell'Assemblea Corrente?");
+    EXPECT_EQ(bottoni, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION);
     EXPECT_EQ(Voti("idPersonaAssemblea=110"), 0);
     EXPECT_EQ(Voti("idPersonaAssemblea=111"), 3);
     // The outcome is counted again without the votes that went.
     EXPECT_EQ(RigheMostrate(esito), std::vector<std::string>{"0 | 0"});
+    // Absent again with no votes left: nothing is asked.
+    ASSERT_TRUE(LocateId(persone, "idPersonaAssemblea", 110));
+    persone->Edit();
+    SetFieldAsInt(persone, "Presente", 0);
+    persone->Post();
+    EXPECT_EQ(Voti("idPersonaAssemblea=110"), 0);
 
     // A new participant weighs what his person owns in the meeting's table, and gets his votes.
     persone->Append();
@@ -1112,6 +1129,15 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     RispondiMessaggio(Messaggi);
     EXPECT_ANY_THROW(delibere->Post());
     EXPECT_EQ(Messaggi.back(), "Manca la Tabella della Delibera!");
+    EXPECT_EQ(delibere->State(), db::TDataSetState::dsInsert);
+    // A list of tables that fails is told, and stops the resolution with nothing more said.
+    Exec("alter table Tabelle rename column Ordine to Posto");
+    const std::size_t detti = Messaggi.size();
+    RispondiMessaggio(Messaggi);
+    EXPECT_ANY_THROW(delibere->Post());
+    Exec("alter table Tabelle rename column Posto to Ordine");
+    ASSERT_EQ(Messaggi.size(), detti + 1);
+    EXPECT_NE(Messaggi.back(), "Manca la Tabella della Delibera!");
     EXPECT_EQ(delibere->State(), db::TDataSetState::dsInsert);
     delibere->Cancel();
 
