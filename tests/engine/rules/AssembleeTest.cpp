@@ -732,15 +732,19 @@ TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
     Partecipante(110, 50, 0);
     Partecipante(115, 55, 1);
     ASSERT_TRUE(CreaVotiMancanti(100, 0));
-    Exec("update VotoDelibera set MillesimiVoto=null");
 
-    // No changes nothing, yet the weights are recomputed and "Fatto!" said.
-    RispondiDomanda(vcl::IDNO);
-    RispondiMessaggio(Messaggi);
-    AggiornaPartecipantiAssemblea(100);
-    ASSERT_EQ(Messaggi, std::vector<std::string>{"Fatto!"});
-    EXPECT_EQ(Int("select count(*) from PersoneAssemblea"), 2);
-    EXPECT_EQ(Peso(120, 110), 3505000);
+    // No, or the question closed, changes nothing, yet the weights are recomputed and "Fatto!" said.
+    for (const int risposta : {vcl::IDNO, vcl::IDCANCEL}) {
+        SCOPED_TRACE(risposta);
+        Exec("update VotoDelibera set MillesimiVoto=null");
+        Messaggi.clear();
+        RispondiDomanda(risposta);
+        RispondiMessaggio(Messaggi);
+        AggiornaPartecipantiAssemblea(100);
+        ASSERT_EQ(Messaggi, std::vector<std::string>{"Fatto!"});
+        EXPECT_EQ(Int("select count(*) from PersoneAssemblea"), 2);
+        EXPECT_EQ(Peso(120, 110), 3505000);
+    }
 
     // Yes, leaving out the owners of nothing: Zeri stays out; Rossi keeps his row, now with his thousandths. The
     // unit Neri sold, still his on its card, goes to its owner of today.
@@ -1026,6 +1030,8 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
         ASSERT_TRUE(LocateId(voti, "idPersonaAssemblea", primo));
         voti->Edit();
         SetFieldAsString(voti, "Voto", codice.Digitato);
+        // Taken as a code as it is typed.
+        EXPECT_EQ(Utf8(GetFieldAsString(voti, "Voto")), codice.Salvato);
         voti->Post();
         EXPECT_EQ(Voto(delibera, primo), codice.Salvato);
         ASSERT_TRUE(LocateId(voti, "idPersonaAssemblea", primo));
@@ -1035,14 +1041,13 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
                   std::vector<std::string>{codice.Esito});
     }
 
-    // A vote added on the resolution's grid belongs to its meeting.
+    // A vote added on the resolution's grid belongs to its meeting; without a code it is an abstention.
     const int secondo = primo == 110 ? 111 : 110;
     Exec("delete from VotoDelibera where idDeliberaAssemblea=" + std::to_string(delibera) +
          " and idPersonaAssemblea=" + std::to_string(secondo));
     RefreshDataSet(voti);
     voti->Append();
     SetFieldAsInt(voti, "idPersonaAssemblea", secondo);
-    SetFieldAsString(voti, "Voto", "A");
     voti->Post();
     EXPECT_EQ(RigheMostrate("select idAssemblea,Voto from VotoDelibera where idDeliberaAssemblea=" +
                             std::to_string(delibera) + " and idPersonaAssemblea=" + std::to_string(secondo)),
@@ -1140,6 +1145,14 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     EXPECT_NE(Messaggi.back(), "Manca la Tabella della Delibera!");
     EXPECT_EQ(delibere->State(), db::TDataSetState::dsInsert);
     delibere->Cancel();
+    // One given its table is posted without the picker of the two, keeping it.
+    delibere->Append();
+    SetFieldAsInt(delibere, "idTabella", 20);
+    delibere->Post();
+    EXPECT_EQ(Int("select idTabella from DelibereAssemblea where idDeliberaAssemblea=" +
+                  std::to_string(GetFieldAsInt(delibere, "idDeliberaAssemblea"))),
+              20);
+    delibere->Delete();
 
     // A resolution goes with its votes, a meeting with its participants, resolutions and votes.
     ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
