@@ -36,6 +36,7 @@ QString ApplicationTitle()
 int MessageBox(const QString& text, const QString& caption, int flags)
 {
     TModalCall call = ModalCall("MessageBox", caption, text, QString(), IDCANCEL);
+    call.Flags = flags;
     return Show(call, [&](PortaDialoghi& porta) { return porta.ShowMessageBox(call, flags); });
 }
 

@@ -42,6 +42,8 @@ struct TModalCall {
     QMap<QString, QString> Fields;
     // What the call gives when it is cancelled.
     int Cancel = IDCANCEL;
+    // In: a message box's buttons, icon and default button (the MB_ flags).
+    int Flags = 0;
 };
 
 // A queued answer: gives the call's result (and may fill its Value).

@@ -41,6 +41,9 @@ CASES = [
     ('screen/forms/accounting/Voci.cpp', 'the action declared as writing',
      'void PiantaCinque()\n{\n    DichiaraScrittura(actCinque);\n'
      '    actCinque->OnExecute = [this](QObject*) { DbExecute("delete from Voci"); };\n}', False),
+    ('screen/forms/accounting/Esercizi.cpp', 'the record form\'s own moving actions',
+     'void PiantaMuovi()\n{\n    actMoveUp->OnExecute = [this](QObject*) { DbExecute("update Esercizi set Ordine=1"); };\n'
+     '    actMoveDown->OnExecute = [this](QObject*) { DbExecute("update Esercizi set Ordine=2"); };\n}', False),
     ('screen/forms/accounting/Rate.cpp', 'a statement in a comment and a string, and a click that only reads',
      'void PiantaSei()\n{\n    // .clic = [this] { DbExecute("x"); }\n'
      '    Riga({Comando, "cmdSei", "DbExecute(x)", {}, {.clic = [this] { SelectInt("select 1"); }}});\n}', False),

@@ -732,15 +732,19 @@ TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
     Partecipante(110, 50, 0);
     Partecipante(115, 55, 1);
     ASSERT_TRUE(CreaVotiMancanti(100, 0));
-    Exec("update VotoDelibera set MillesimiVoto=null");
 
-    // No changes nothing, yet the weights are recomputed and "Fatto!" said.
-    RispondiDomanda(vcl::IDNO);
-    RispondiMessaggio(Messaggi);
-    AggiornaPartecipantiAssemblea(100);
-    ASSERT_EQ(Messaggi, std::vector<std::string>{"Fatto!"});
-    EXPECT_EQ(Int("select count(*) from PersoneAssemblea"), 2);
-    EXPECT_EQ(Peso(120, 110), 3505000);
+    // No, or the question closed, changes nothing, yet the weights are recomputed and "Fatto!" said.
+    for (const int risposta : {vcl::IDNO, vcl::IDCANCEL}) {
+        SCOPED_TRACE(risposta);
+        Exec("update VotoDelibera set MillesimiVoto=null");
+        Messaggi.clear();
+        RispondiDomanda(risposta);
+        RispondiMessaggio(Messaggi);
+        AggiornaPartecipantiAssemblea(100);
+        ASSERT_EQ(Messaggi, std::vector<std::string>{"Fatto!"});
+        EXPECT_EQ(Int("select count(*) from PersoneAssemblea"), 2);
+        EXPECT_EQ(Peso(120, 110), 3505000);
+    }
 
     // Yes, leaving out the owners of nothing: Zeri stays out; Rossi keeps his row, now with his thousandths. The
     // unit Neri sold, still his on its card, goes to its owner of today.
@@ -955,11 +959,15 @@ TEST_P(AssembleeTest, DuplicatedGroupsMergeIntoTheFirstAndTheirPathsAreRebuilt)
 
 TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
 {
-    // Two kinds named as a meeting's kind: a resolution of a meeting without a kind takes the first.
+    // Two kinds named as a meeting's kind: a resolution of a meeting without a kind takes the first. Meeting 101
+    // states the kind 1. Gialli owns a unit of another condominium too, read in the same table.
     Archivio({"insert into TipoDelibere(idTipoDelibere,Descrizione) values(6,'Ordinaria')",
               "insert into TipoDelibere(idTipoDelibere,Descrizione) values(5,'Ordinaria')",
-              "insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione,idTabella) "
-              "values(101,1,'2024-06-10',1,20)"});
+              "insert into Assemblee(idAssemblea,idCondominio,Data,Convocazione,idTabella,idTipoDelibere) "
+              "values(101,1,'2024-06-10',1,20,1)",
+              "insert into Condomini(idCondominio,Nome) values(9,'Altro')",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine,idProprietarioUni) values(69,9,'69',69,54)",
+              "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,69,1,100)"});
     Partecipante(110, 50, 1);
     Partecipante(111, 51, 1);
     Partecipante(140, 52, 1, 101);
@@ -983,6 +991,10 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     EXPECT_EQ(RigheMostrate("select idPersona from PersoneAssemblea where idAssemblea=101"),
               std::vector<std::string>{"52"});
     EXPECT_TRUE(Messaggi.empty());
+    // Its resolution takes its kind.
+    delibere->Append();
+    EXPECT_EQ(GetFieldAsInt(delibere, "IdTipoDelibera"), 1);
+    delibere->Cancel();
     ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
 
     // A resolution takes the meeting's table, not approved, its vote and outcome printed, and its post gives every
@@ -1018,6 +1030,8 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
         ASSERT_TRUE(LocateId(voti, "idPersonaAssemblea", primo));
         voti->Edit();
         SetFieldAsString(voti, "Voto", codice.Digitato);
+        // Taken as a code as it is typed.
+        EXPECT_EQ(Utf8(GetFieldAsString(voti, "Voto")), codice.Salvato);
         voti->Post();
         EXPECT_EQ(Voto(delibera, primo), codice.Salvato);
         ASSERT_TRUE(LocateId(voti, "idPersonaAssemblea", primo));
@@ -1027,14 +1041,13 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
                   std::vector<std::string>{codice.Esito});
     }
 
-    // A vote added on the resolution's grid belongs to its meeting.
+    // A vote added on the resolution's grid belongs to its meeting; without a code it is an abstention.
     const int secondo = primo == 110 ? 111 : 110;
     Exec("delete from VotoDelibera where idDeliberaAssemblea=" + std::to_string(delibera) +
          " and idPersonaAssemblea=" + std::to_string(secondo));
     RefreshDataSet(voti);
     voti->Append();
     SetFieldAsInt(voti, "idPersonaAssemblea", secondo);
-    SetFieldAsString(voti, "Voto", "A");
     voti->Post();
     EXPECT_EQ(RigheMostrate("select idAssemblea,Voto from VotoDelibera where idDeliberaAssemblea=" +
                             std::to_string(delibera) + " and idPersonaAssemblea=" + std::to_string(secondo)),
@@ -1056,9 +1069,11 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
                               "idDeliberaAssemblea=" + std::to_string(delibera);
     EXPECT_EQ(RigheMostrate(esito), std::vector<std::string>{"1 | 1"});
     QString domanda;
+    int bottoni = 0;
     support::Answer(
-        [&domanda](vcl::TModalCall& call) {
+        [&domanda, &bottoni](vcl::TModalCall& call) {
             domanda = call.Text;
+            bottoni = call.Flags;
             return vcl::IDYES;
         },
         "assente");
@@ -1067,10 +1082,17 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     persone->Post();
     EXPECT_EQ(domanda.toStdString(), "ATTENZIONE, elimino le presenze di \"Rossi Mario\" da tutte le delibere "
                                      "dell'Assemblea Corrente?");
+    EXPECT_EQ(bottoni, vcl::MB_YESNOCANCEL | vcl::MB_ICONQUESTION);
     EXPECT_EQ(Voti("idPersonaAssemblea=110"), 0);
     EXPECT_EQ(Voti("idPersonaAssemblea=111"), 3);
     // The outcome is counted again without the votes that went.
     EXPECT_EQ(RigheMostrate(esito), std::vector<std::string>{"0 | 0"});
+    // Absent again with no votes left: nothing is asked.
+    ASSERT_TRUE(LocateId(persone, "idPersonaAssemblea", 110));
+    persone->Edit();
+    SetFieldAsInt(persone, "Presente", 0);
+    persone->Post();
+    EXPECT_EQ(Voti("idPersonaAssemblea=110"), 0);
 
     // A new participant weighs what his person owns in the meeting's table, and gets his votes.
     persone->Append();
@@ -1113,7 +1135,24 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     EXPECT_ANY_THROW(delibere->Post());
     EXPECT_EQ(Messaggi.back(), "Manca la Tabella della Delibera!");
     EXPECT_EQ(delibere->State(), db::TDataSetState::dsInsert);
+    // A list of tables that fails is told, and stops the resolution with nothing more said.
+    Exec("alter table Tabelle rename column Ordine to Posto");
+    const std::size_t detti = Messaggi.size();
+    RispondiMessaggio(Messaggi);
+    EXPECT_ANY_THROW(delibere->Post());
+    Exec("alter table Tabelle rename column Posto to Ordine");
+    ASSERT_EQ(Messaggi.size(), detti + 1);
+    EXPECT_NE(Messaggi.back(), "Manca la Tabella della Delibera!");
+    EXPECT_EQ(delibere->State(), db::TDataSetState::dsInsert);
     delibere->Cancel();
+    // One given its table is posted without the picker of the two, keeping it.
+    delibere->Append();
+    SetFieldAsInt(delibere, "idTabella", 20);
+    delibere->Post();
+    EXPECT_EQ(Int("select idTabella from DelibereAssemblea where idDeliberaAssemblea=" +
+                  std::to_string(GetFieldAsInt(delibere, "idDeliberaAssemblea"))),
+              20);
+    delibere->Delete();
 
     // A resolution goes with its votes, a meeting with its participants, resolutions and votes.
     ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));

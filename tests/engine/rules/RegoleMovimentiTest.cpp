@@ -283,6 +283,14 @@ TEST_P(RegoleMovimentiTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeep
     EXPECT_EQ(RigheMostrate("select idConto,Importo,idMovCCGiro from MovCC where idCausale=47"),
               std::vector<std::string>{"31 | 5,00 | "});
     EXPECT_EQ(Saldo(31), 850000);
+    // A registration linked to itself links none.
+    movcc->Edit();
+    SetFieldAsInt(movcc, "idMovCCGiro", GetFieldAsInt(movcc, "idMovCC"));
+    SetFieldAsString(movcc, "Descrizione", "Rettifica");
+    movcc->Post();
+    EXPECT_EQ(RigheMostrate("select idConto,Importo,idMovCCGiro,Descrizione from MovCC where idCausale=47"),
+              std::vector<std::string>{"31 | 5,00 |  | Rettifica"});
+    EXPECT_EQ(Saldo(31), 850000);
 
     // Deleting one side deletes the other and corrects both accounts.
     ASSERT_TRUE(LocateId(movcc, "idMovCC", giro));
@@ -343,9 +351,9 @@ TEST_P(RegoleMovimentiTest, AListThatFailsStopsTheRowThatAskedForIt)
 
 TEST_P(RegoleMovimentiTest, ARegistrationLeavingTheYearOrRenumberingAPrintedRegisterAsksFirst)
 {
-    // A description typed with blanks around it is named without them.
+    // A description typed with blanks around it is named without them, and not named a year twice.
     Archivio({"insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
-              "values(4,1,' 2026 ','2026-01-01','2026-12-31')"});
+              "values(4,1,' Esercizio 2026 ','2026-01-01','2026-12-31')"});
     damCondominio->tblConti->Open();
     db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
     movcc->SetFiltered(false);

@@ -372,6 +372,15 @@ TEST_P(RegoleTest, YearDataTablesPeriodsSplitsAndReadings)
     EXPECT_EQ(Int("select Somma from Tabelle where idTabella=" + std::to_string(tabella)), 1000);
     EXPECT_EQ(Int("select count(*) from Letture where idTabella=" + std::to_string(tabella)), 4);
     EXPECT_EQ(Int("select count(*) from Capitoli where idTabella=" + std::to_string(tabella)), 0);
+    // A table made by the import gets no readings as it is posted: the import brings its own.
+    damEsercizio->bCreazioneTabelle = true;
+    tabelle->Append();
+    SetFieldAsString(tabelle, "Nome", "Importata");
+    tabelle->Post();
+    damEsercizio->bCreazioneTabelle = false;
+    EXPECT_EQ(Int("select count(*) from Letture where idTabella=" + std::to_string(GetFieldAsInt(tabelle, "idTabella"))),
+              0);
+    ASSERT_TRUE(LocateId(tabelle, "idTabella", tabella));
     tabelle->Edit();
     SetFieldAsString(tabelle, "Tipo", "E");
     tabelle->Post();
@@ -614,6 +623,18 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
     EXPECT_EQ(Int("select NumeroRata from Rate where idRata=81"), 5);
     Exec("update Rate set NumeroRata=1 where idRata=81");
     EXPECT_EQ(Int("select Rata from RateTotali where idRata=81"), 123456);
+    // A list of persons that fails is told, and the row that asked for it is not written.
+    Exec("alter table z_TipiResidente rename to z_Altri");
+    const std::size_t detti = Messaggi.size();
+    RispondiMessaggio(Messaggi);
+    totali->Append();
+    SetFieldAsInt(totali, "idRata", 81);
+    SetFieldAsInt(totali, "idUnita", 30);
+    EXPECT_ANY_THROW(totali->Post());
+    Exec("alter table z_Altri rename to z_TipiResidente");
+    totali->Cancel();
+    EXPECT_EQ(Messaggi.size(), detti + 1);
+    EXPECT_EQ(Int("select count(*) from RateTotali where idRata=81"), 1);
 
     db::TDataSet* mav = damEsercizio->FindComponent<db::TADOTable>("tblMAV");
     mav->Open();
