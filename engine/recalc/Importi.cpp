@@ -101,13 +101,11 @@ int RicalcolaImporti(clsGestione& g, int passo)
         const std::string nonEscluso = " and ( coalesce(Movimenti.bNonRipartire,0)<>" + T +
                                        " and coalesce(Movimenti.bIgnora,0)<>" + T + ")";
         recalc::Esegui("delete from Importi where idGestione=" + G + o.FiltroImporti.ToStdString());
-        AvanzaPassoRicalcolo();
         recalc::Esegui("insert into Importi(Tipo,idGestione,idLavoro,idTabella,idGruppo,idUnita,idPersona) select "
                        "distinct Movimenti.Tipo,Movimenti.idGestione,Movimenti.idLavoro,idTabella,idGruppo,idUnita,"
                        "idPersona from Movimenti inner Join Capitoli on Movimenti.idCapitolo=Capitoli.idCapitolo "
                        "where Movimenti.idGestione=" + G + " and (Capitoli.idTabella is not null)" + nonEscluso +
                        filtroPasso);
-        AvanzaPassoRicalcolo();
         if (o.bPreventivo) {
             recalc::RigheDaScrivere compagne(std::vector<recalc::Tipo>(7, recalc::Tipo::Intero));
             recalc::Righe righe(" select Importi.Tipo,Importi.idLavoro,Importi.idTabella,Importi.idGruppo,"
@@ -125,7 +123,6 @@ int RicalcolaImporti(clsGestione& g, int passo)
         }
         recalc::Esegui("update Importi set ImportoPro=0,ImportoAff=0,ImportoUsu=0 where idGestione=" + G + " " +
                        o.FiltroImporti.ToStdString());
-        AvanzaPassoRicalcolo();
         std::map<int, std::vector<Subentro>> periodi;
         {
             recalc::Righe righe("select distinct Unita.idUnita,Subentri.idProprietario,Subentri.idAffittuario,"

@@ -69,7 +69,6 @@ int RicalcolaSommeLetture(clsGestione& g)
                        "Tipo,idEsercizio,idTabella,idUnita,sum(Contatore) from Contatori where idEsercizio=" + e +
                        " group by Tipo,idEsercizio,idTabella,idUnita");
         recalc::AggiornaStatistiche("LettureSomma,SommaContatori");
-        AvanzaPassoRicalcolo();
         return 1;
     });
 }

@@ -275,14 +275,22 @@ TEST_P(AllocazioneTest, TotalsOfAGroupAddUpToItsAmount)
     ASSERT_EQ(RicalcolaSommeLetture(Gestione), 1) << Log();
     ASSERT_EQ(CaricaLettureSomma(Gestione), 1);
     Sql({"insert into Importi(Tipo,idGestione,idTabella,idGruppo,ImportoPro,ImportoAff,ImportoUsu) "
-         "values(1,3,20,10,-100,0,0)",
+         "values(1,3,20,10,-100,-20,-10)",
          "insert into Importi(Tipo,idGestione,idTabella,idUnita,ImportoPro,ImportoAff,ImportoUsu) "
          "values(1,3,20,2,-7,-3,0)"});
     ASSERT_EQ(RicalcolaTotali(Gestione), 1) << Log();
-    EXPECT_EQ(Importo("select TotalePro from Totali where idUnita=1 and idGruppo=10"), -500000);
-    EXPECT_EQ(Importo("select TotalePro from Totali where idUnita=2 and idGruppo=10"), -300000);
-    EXPECT_EQ(Importo("select TotalePro from Totali where idUnita=3 and idGruppo=10"), -200000);
-    EXPECT_EQ(Importo("select ImportoPro from Totali where idUnita=3 and idGruppo=10"), -1000000);
+    // Every role of every unit, and the group's amounts on each row.
+    const long long quote[][3] = {{-500000, -100000, -50000}, {-300000, -60000, -30000}, {-200000, -40000, -20000}};
+    for (int u = 1; u <= 3; ++u) {
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(Importo(std::string("select ") + (r == 0 ? "TotalePro" : r == 1 ? "TotaleAff" : "TotaleUsu") +
+                              " from Totali where idGruppo=10 and idUnita=" + std::to_string(u)),
+                      quote[u - 1][r])
+                << u << " " << r;
+        EXPECT_EQ(Importo("select ImportoPro from Totali where idGruppo=10 and idUnita=" + std::to_string(u)), -1000000);
+        EXPECT_EQ(Importo("select ImportoAff from Totali where idGruppo=10 and idUnita=" + std::to_string(u)), -200000);
+        EXPECT_EQ(Importo("select ImportoUsu from Totali where idGruppo=10 and idUnita=" + std::to_string(u)), -100000);
+    }
     // Thousandths add up to 1000, readings may pass it: each row keeps its reading and the group's sum.
     EXPECT_EQ(Importo("select Lettura from Totali where idUnita=1 and idGruppo=10"), 5000000);
     EXPECT_EQ(Importo("select SommaLetture from Totali where idUnita=3 and idGruppo=10"), 10000000);

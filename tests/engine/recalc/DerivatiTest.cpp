@@ -235,6 +235,43 @@ TEST_P(DerivatiTest, PaymentsFollowTheInstalmentsAndTheCoPersons)
     EXPECT_NE(Log().find("Movimento Consuntivo N.5 non pu"), std::string::npos) << Log();
 }
 
+// A payment's paid parts go with its shares to the cent; an advance takes the advances' chapter; an instalment with
+// no unit stops the split and both are told.
+TEST_P(DerivatiTest, APaymentsPartsGoWithItsSharesAndWhatCannotBeSplitIsTold)
+{
+    Base();
+    Capitolo(45, "Versamento", "V");
+    Capitolo(46, "Rate", "R");
+    Capitolo(47, "Acconto", "B");
+    Capitolo(48, "Acconti", "A");
+    Sql({"update Gestioni set idCapRate=46,idCapAcconti=48 where idGestione=3",
+         "insert into Rate(idRata,idGestione,Data,TipoRata) values(1,3,'2023-02-01',0)",
+         "insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata) values(3,1,102,3,30)",
+         "insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata) values(3,1,102,2,70)",
+         "insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata) values(3,1,103,null,10)"});
+    // 99.99 of 100.00 paid: 29.997 and 69.993 to the cent.
+    Movimento(1, 1, 1, 45, "100", ",idPersona,Pagato", ",102,99.99");
+    Movimento(2, 2, 1, 47, "100", ",idPersona", ",102");
+    Movimento(3, 3, 1, 45, "10", ",idPersona", ",103");
+    Contesto("1");
+    ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'V','P','B'"), 1) << Log();
+    EXPECT_EQ(Derivati("idMovimentoBase=1 and idUnita=3"), 300000);
+    EXPECT_EQ(Derivati("idMovimentoBase=1 and idUnita=2"), 700000);
+    EXPECT_EQ(Importo("select Pagato from Movimenti where Derivato<>0 and idMovimentoBase=1 and idUnita=3"), 300000);
+    EXPECT_EQ(Importo("select Pagato from Movimenti where Derivato<>0 and idMovimentoBase=1 and idUnita=2"), 699900);
+    EXPECT_EQ(Int("select count(*) from Movimenti where Derivato<>0 and idMovimentoBase=1 and idCapitolo=46"), 2);
+    // The instalments already paid, the advance goes wholly to the unit of the last one.
+    EXPECT_EQ(Int("select count(*) from Movimenti where Derivato<>0 and idMovimentoBase=2"), 1);
+    EXPECT_EQ(Int("select idCapitolo from Movimenti where Derivato<>0 and idMovimentoBase=2"), 48);
+    EXPECT_EQ(Derivati("idMovimentoBase=2 and idUnita=2"), 1000000);
+    EXPECT_EQ(Int("select count(*) from Movimenti where Derivato<>0 and idMovimentoBase=3"), 0);
+    const std::string log = Log();
+    EXPECT_NE(log.find("Manca l'unit\xE0 immobiliare per il Movimento numero 3"), std::string::npos) << log;
+    EXPECT_NE(log.find("Movimento Consuntivo N.3 non pu"), std::string::npos) << log;
+    EXPECT_EQ(log.find("N.1 non pu"), std::string::npos) << log;
+    EXPECT_EQ(log.find("N.2 non pu"), std::string::npos) << log;
+}
+
 TEST_P(DerivatiTest, AutomaticReadings)
 {
     Base();

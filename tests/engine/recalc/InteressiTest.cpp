@@ -61,6 +61,48 @@ TEST_P(InteressiTest, DaysToTheEndWeighTheInstalmentsAndThePayments)
     EXPECT_EQ(Int("select count(*) from Movimenti where idCapitolo=40"), 1);
 }
 
+// Each bound at its limit and one past: the last day of grace, the exemption's figure, a payment dated after the end,
+// a reminder instalment, a rate of zero.
+TEST_P(InteressiTest, EveryBoundAtItsLimitAndOnePast)
+{
+    Interessi();
+    struct Caso {
+        const char* Pagato;
+        long long Centesimi;
+        int Giorni;
+    };
+    // Due 2 October, 90 days to the end: paid on the 15th day of grace as on the due date; on the 16th, 16 days
+    // weigh (100.00 at 5% for 16 days: 0.2192); after the end, no day at all.
+    for (const Caso& c : {Caso{"2023-10-17", 0, 90}, Caso{"2023-10-18", 22, 74}, Caso{"2024-01-10", 123, 0}}) {
+        Exec("delete from Movimenti where idCapitolo=41");
+        Versamento(1, "100", c.Pagato);
+        ASSERT_EQ(CalcolaInteressiMora(Gestione), 1) << Log();
+        EXPECT_EQ(Centesimi(), c.Centesimi) << c.Pagato;
+        EXPECT_EQ(Int("select Giorni from Interessi where TipoRiga='V'"), c.Giorni) << c.Pagato;
+        EXPECT_EQ(Int("select Giorni from Interessi where TipoRiga='R'"), 90) << c.Pagato;
+    }
+    Exec("delete from Movimenti where idCapitolo=41");
+    // An interest of exactly the exemption is not charged; one more ten-thousandth is.
+    Gestione.FrancImp = db::Currency::FromScaled(12328);
+    ASSERT_EQ(CalcolaInteressiMora(Gestione), 1) << Log();
+    EXPECT_EQ(Centesimi(), 0);
+    Gestione.FrancImp = db::Currency::FromScaled(12327);
+    ASSERT_EQ(CalcolaInteressiMora(Gestione), 1) << Log();
+    EXPECT_EQ(Centesimi(), 123);
+    Gestione.FrancImp = db::Currency();
+    // The reminder instalment is never a due.
+    Sql({"insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(59,3,3,'2023-12-20',0)",
+         "insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(3,59,1,101,100)"});
+    ASSERT_EQ(CalcolaInteressiMora(Gestione), 1) << Log();
+    EXPECT_EQ(Centesimi(), 123);
+    EXPECT_EQ(Int("select count(*) from Interessi"), 1);
+    // A rate of zero writes no interest row.
+    Gestione.Interessi = db::Currency();
+    ASSERT_EQ(CalcolaInteressiMora(Gestione), 1) << Log();
+    EXPECT_EQ(Centesimi(), 0);
+    EXPECT_EQ(Int("select count(*) from Interessi"), 0);
+}
+
 // The interest entry is an entry of the actual account: it takes the number after that account's last, whatever
 // the budget's numbers are.
 TEST_P(InteressiTest, TheInterestEntryTakesTheActualAccountsNextNumber)

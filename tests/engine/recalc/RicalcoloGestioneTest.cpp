@@ -228,8 +228,8 @@ TEST_P(RicalcoloGestioneTest, TheMainRoadCountsEveryStepAndASecondRunChangesNoth
 {
     StradaMaestra();
     Exec("update Gestioni set bErroreRiparto=" + Engine->SqlTrue());
-    // The bar: 28 places, one a step and the payments' step two, besides those the steps of the amounts and the
-    // readings take within; each step's time is logged before its place.
+    // The bar: 28 places, one a step and the payments' step two, full at the run's end; each step's time is logged
+    // before its place.
     struct Barra : clsAscoltoRicalcolo {
         std::vector<int> Massimi;
         int Posizione = 0;
@@ -255,8 +255,8 @@ TEST_P(RicalcoloGestioneTest, TheMainRoadCountsEveryStepAndASecondRunChangesNoth
         ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
     }
     EXPECT_EQ(barra.Massimi, std::vector<int>{28});
-    EXPECT_EQ(barra.Posizione, 35);
-    EXPECT_EQ(barra.Posizioni, "0 1 2 3 4 7 8 9 10 14 15 16 17 18 19 20 24 25 26 27 28 29 30 31 32 33 34 ");
+    EXPECT_EQ(barra.Posizione, 28);
+    EXPECT_EQ(barra.Posizioni, "0 1 2 3 4 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 ");
     EXPECT_NE(Utf8Log().find("fine\tRicalcolo della Gestione completato correttamente."), std::string::npos)
         << Utf8Log();
     EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlFalse()), 1);

@@ -315,6 +315,32 @@ TEST_P(SaldiTest, PeriodsOfCompetenceSpreadOverlappingEntries)
     EXPECT_EQ(Int("select count(*) from Periodi4 where idGruppo=0"), 2);
 }
 
+// An undated entry's competence starts with the year or, as the defaults say, on its own date; a period past the
+// year's end stops at it.
+TEST_P(SaldiTest, AnUndatedEntryStartsAsTheDefaultsSayAndAPeriodStopsAtTheYearsEnd)
+{
+    Base();
+    Sql({"insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+         "values(2,3,1,1,0,30,100,'2023-07-01')",
+         "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,MovDataDal,MovDataAl) "
+         "values(2,3,0,1,0,30,100,'2023-10-01','2024-03-31')"});
+    for (const auto& [tipo, dal] : {std::pair{0, "2023-01-01"}, std::pair{1, "2023-07-01"}}) {
+        Sql({"delete from Defaults", "insert into Defaults(TipoMovDataDal) values(" + std::to_string(tipo) + ")"});
+        Contesto("1");
+        ASSERT_EQ(RicalcolaPeriodi(Gestione), 1) << Log();
+        EXPECT_EQ(Int("select count(*) from Periodi4 where idGruppo=10 and Tipo=1"), 1) << tipo;
+        EXPECT_EQ(Int(std::string("select count(*) from Periodi4 where idGruppo=10 and Tipo=1 and Valore=1 and Dal='") +
+                      dal + "' and Al='2023-12-31'"),
+                  1)
+            << tipo;
+        EXPECT_EQ(Int("select count(*) from Periodi4 where idGruppo=10 and Tipo=0"), 1) << tipo;
+        EXPECT_EQ(Int("select count(*) from Periodi4 where idGruppo=10 and Tipo=0 and Valore=1 and "
+                      "Dal='2023-10-01' and Al='2023-12-31'"),
+                  1)
+            << tipo;
+    }
+}
+
 // Periods that contain, cross and share a start with one another are cut at every boundary, each part worth the
 // days of the entries over it: every entry here is worth 10 a day.
 TEST_P(SaldiTest, PeriodsOfCompetenceAreCutAtEveryBoundary)

@@ -127,7 +127,10 @@ TEST_P(VociTest, TheBalanceSheetSquaresOnlyWhenItsPrintedItemsSumToZero)
          "values(83,1,2,'Pagamenti','P',-1,999," + f + ")",
          "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno) values(34,2,'Rate','V',1)",
          "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,"
-         "DataPagamento) values(9,2,3,1,7,0,34,1234.5,'2022-12-20')"});
+         "DataPagamento) values(9,2,3,1,7,0,34,1234.5,'2022-12-20')",
+         // Cashed on the year's first day: not early.
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,"
+         "DataPagamento) values(10,2,3,1,8,0,34,5,'2023-01-01')"});
     Contesto();
     VerificaStatoPatrimoniale(Gestione);
     EXPECT_FALSE(Gestione.bErroreSP);
@@ -147,6 +150,14 @@ TEST_P(VociTest, TheBalanceSheetSquaresOnlyWhenItsPrintedItemsSumToZero)
     Exec("update Voci set Finale=500.01 where idVoce=82");
     VerificaStatoPatrimoniale(Gestione);
     EXPECT_TRUE(Gestione.bErroreSP);
+
+    EXPECT_EQ(Utf8Log().find("movimento N.8"), std::string::npos) << Utf8Log();
+    // Short by a cent on the other side: not square either.
+    Exec("update Voci set Finale=499.99 where idVoce=82");
+    VerificaStatoPatrimoniale(Gestione);
+    EXPECT_TRUE(Gestione.bErroreSP);
+    EXPECT_NE(Utf8Log().find("avviso\tLo Stato Patrimoniale non quadra per -0,01 \u20AC"), std::string::npos)
+        << Utf8Log();
 
     // A sum that cannot be read does not find the sheet square.
     Exec("update Voci set Finale=500 where idVoce=82");
