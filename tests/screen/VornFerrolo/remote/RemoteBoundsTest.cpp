@@ -848,5 +848,36 @@ TEST_F(RemoteBounds, AnAccountsQueryBytesAreThoseOfEveryConnectionOfIts)
     EXPECT_EQ(server->QueryBytesHeld(User(first)), both);
 }
 
+// A damaged entry of the ledger counts for nothing and is traced: the account's inserts count afresh from it, up to
+// the bound and not one past, and the ledger holds their figure again.
+TEST_F(RemoteBounds, ADamagedLedgerEntryCountsForNothingAndIsTraced)
+{
+    StartWithUsers();
+    server->UserBounds.AddedRows = 2;
+    server->Lock();
+    ferrolo::clsRowSet* ledger = serverArchive->Engine().FindRowSet(clsString("ZSYSODBC"));
+    ASSERT_NE(ledger, nullptr);
+    ledger->TableInfo().Formulas.AddEntry(clsString("@Added.anna"), clsString("due righe"), true);
+    server->UnLock();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const auto insert = [&](int key) {
+        return Refusal([&] {
+            anna.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key + ", 'Neri')");
+        });
+    };
+    ::testing::internal::CaptureStdout();
+    const std::string first = insert(10);
+    const std::string traced = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(first, "");
+    EXPECT_NE(traced.find("# ParseSpent: 'due righe' non "), std::string::npos) << traced;
+    EXPECT_EQ(insert(11), "") << "at the bound";
+    EXPECT_EQ(insert(12), "5") << "one past it";
+    server->Lock();
+    const std::string entry = T(ledger->TableInfo().Formulas.GetValue(clsString("@Added.anna")));
+    server->UnLock();
+    EXPECT_EQ(entry.substr(0, 2), "2 ") << entry;
+}
+
 }  // namespace
 }  // namespace remotetest

@@ -269,6 +269,13 @@ TEST_F(RemoteCommands, AMalformedRequestIsCountedAndAnsweredWithAFailure)
             request.Pack_string(clsString("delete from Persone"));
             request.PutCode(0);
         },
+        // The hook's two lists with an item after them.
+        [](clsTcpPacket& request) {
+            request.Pack_int(2);
+            request.Pack_clsIntegers(vornbase::clsIntegers());
+            request.Pack_clsStrings(vornbase::clsStrings());
+            request.Pack_int(1);
+        },
     };
     int errors = 0;
     for (const auto& request : requests) {
@@ -1069,6 +1076,42 @@ TEST_F(RemoteCommands, TheCellsMadeAheadAtOnceStayWithinOneFillsMost)
     held.Pack_int(3);
     server->Prepare(held);
     EXPECT_EQ(TFerroloServer::CellsMadeAhead(), 0);
+}
+
+// The log names what each refusal turned away, whole: a login past the slots with its name and peer; a request past
+// a bound with the bound, the connection counted, its peer and its code.
+TEST_F(RemoteCommands, TheLogTellsEachRefusalWithItsNamePeerAndCode)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    server->SetPassword("segreta");
+    server->MaxClients = 2;
+    clsRemote first;
+    ASSERT_TRUE(first.Attach(port));
+    const int user = first.Client.Login(std::string(), "primo", "segreta");
+    ASSERT_GE(user, 0);
+    clsRemote second;
+    ASSERT_TRUE(second.Attach(port));
+    ASSERT_GE(second.Client.Login(std::string(), "secondo", "segreta"), 0) << "at the slots";
+    clsRemote third;
+    ASSERT_TRUE(third.Attach(port));
+    EXPECT_EQ(Outcome([&] { return std::to_string(third.Client.Login(std::string(), "terzo", "segreta")); }),
+              "raised 5")
+        << "one past them";
+    const std::string peer = "127.0.0.1:" + std::to_string(third.Tcp.BoundPort());
+    EXPECT_NE(LogText().find("\tlogin refused, server full\tterzo\t" + peer + "\r\n"), std::string::npos)
+        << LogText();
+    server->UserBounds.VariableBytes = 1;
+    EXPECT_EQ(Ask(first,
+                  [](clsTcpPacket& packet) {
+                      packet.Pack_int(18);
+                      packet.Pack_string(clsString("Voce=1"));
+                  }),
+              ferrolo::kOverLimit);
+    EXPECT_NE(LogText().find("\tover limit\tMaxUserVariableBytes\t#" + std::to_string(user) + "\t127.0.0.1:" +
+                             std::to_string(first.Tcp.BoundPort()) + "\t18\r\n"),
+              std::string::npos)
+        << LogText();
 }
 
 }  // namespace
