@@ -26,11 +26,13 @@
 #include <QGuiApplication>
 #include <QString>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include <cerrno>
@@ -279,12 +281,21 @@ std::string ArchiveHolders(const std::string& connectionString, const std::strin
                    ? "il registro \"" + fs::path(archive).filename().string() + "-wal\" di un'altra postazione"
                    : std::string();
     }
+    // A session just closed (this program's own, a workstation that just quit) stays listed until its server
+    // process ends: the list is asked again for a while before its sessions are taken for holders.
     std::vector<std::string> sessions;
-    try {
-        sessions = data::OtherSessions(connectionString, database);
-    } catch (const std::exception&) {
-        // The server not reached: the restore that follows meets it and says so.
-        vornbase::TracciaEccezione("ArchiveHolders");
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        try {
+            sessions = data::OtherSessions(connectionString, database);
+        } catch (const std::exception&) {
+            // The server not reached: the restore that follows meets it and says so.
+            vornbase::TracciaEccezione("ArchiveHolders");
+            sessions.clear();
+        }
+        if (sessions.empty())
+            break;
     }
     std::string text;
     for (const std::string& session : sessions)

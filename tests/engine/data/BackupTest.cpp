@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <random>
 #include <fstream>
@@ -38,6 +39,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 #include <fcntl.h>
 #include <poll.h>
@@ -1381,6 +1383,21 @@ TEST_P(BackupTest, ARestoreWhileAnotherWorkstationHasTheArchiveOpenIsRefusedNami
     Connection.Close();
     EXPECT_TRUE(Restore(package));
     EXPECT_NE(Take(), changed);
+    // A workstation that quits while the restore looks (its server process still ending) holds nothing.
+    if (IsPostgres()) {
+        Engine->Connect();
+        Change();
+        db::TADOConnection uscente(Connection.ConnectionString);
+        uscente.Open();
+        std::thread chiude([&uscente] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            uscente.Close();
+        });
+        const bool restored = Restore(package);
+        chiude.join();
+        EXPECT_TRUE(restored) << Std(Engine->LastRestoreMessage());
+        EXPECT_NE(Take(), changed);
+    }
 }
 
 // Everything a killed child left: its work folders and the half-written files under the test's root.
