@@ -190,22 +190,24 @@ condavero::Elemento TfrmFattureElettroniche::Collegamenti()
         void (Forma::*Clic)();
         int Riga;
         int Colonna;
+        // The click writes the invoice or its entry.
+        bool Scrive;
     };
     static constexpr Accanto scelte[] = {
         {&Forma::cmdSceltaFornitore,  "cmdSceltaFornitore",  "...", nullptr,
-         &Forma::cmdSceltaFornitoreClick,  1, 2},
+         &Forma::cmdSceltaFornitoreClick,  1, 2, true},
         {&Forma::cmdSceltaEsercizio,  "cmdSceltaEsercizio",  "...", nullptr,
-         &Forma::cmdSceltaEsercizioClick,  3, 2},
+         &Forma::cmdSceltaEsercizioClick,  3, 2, true},
         {&Forma::cmdSceltaGestione,   "cmdSceltaGestione",   "...", nullptr,
-         &Forma::cmdSceltaGestioneClick,   4, 2},
+         &Forma::cmdSceltaGestioneClick,   4, 2, true},
         {&Forma::cmdSceltaCapitolo,   "cmdSceltaCapitolo",   "...", nullptr,
-         &Forma::cmdSceltaCapitoloClick,   5, 2},
+         &Forma::cmdSceltaCapitoloClick,   5, 2, true},
         {&Forma::cmdVaiAlMovimento,   "cmdVaiAlMovimento",   "->",  "va al Movimento",
-         &Forma::cmdVaiAlMovimentoClick,   6, 2},
+         &Forma::cmdVaiAlMovimentoClick,   6, 2, false},
         {&Forma::cmdCercaFattura,     "cmdCercaFattura",     "?",   "cerca una Fattura Elettronica",
-         &Forma::cmdCercaClick,            0, 2},
+         &Forma::cmdCercaClick,            0, 2, false},
         {&Forma::cmdCollegaMovimento, "cmdCollegaMovimento", "...", "collega ad un Movimento",
-         &Forma::cmdCollegaMovimentoClick, 6, 3},
+         &Forma::cmdCollegaMovimentoClick, 6, 3, true},
     };
     static constexpr CampoTestata collegamenti[] = {
         {"Nome file",   "txtNomeFile",      "NomeFile",         "Nome del file XML originale"},
@@ -227,6 +229,7 @@ condavero::Elemento TfrmFattureElettroniche::Collegamenti()
                          condavero::Pezzo({Comando, scelta.Nome, scelta.Testo, nullptr,
                                            {.in = &(this->*scelta.Pulsante),
                                             .clic = [this, clic = scelta.Clic] { (this->*clic)(); },
+                                            .scrive = scelta.Scrive,
                                             .suggerimento = scelta.Suggerimento, .larghezzaMassima = 34}})});
     for (int riga = 0; const CampoTestata& c : collegamenti) {
         if (c.NomeEtichetta != nullptr)

@@ -337,7 +337,8 @@ void TfrmFattureElettroniche::VornDbEdit1KeyPress(QChar& key)
     if (fatture == nullptr || fatture->IsEmpty())
         return;
     const int idMovimento = GetFieldAsInt(fatture, "idMovimento");
-    if (idMovimento == 0)
+    // The key writes as the link's button does: under reading only it is refused.
+    if (idMovimento == 0 || ScritturaNegata())
         return;
     if (condavero::MostraMessageBox("Tolgo il collegamento della fattura al Movimento?\n\nNB: il Movimento non verr\xE0 "
                                     "cancellato",

@@ -286,8 +286,6 @@ bool TfrmFattureElettroniche::SegnaContabilizzate(const vornbase::clsCInts& ids)
     std::string elenco;
     for (int i = 0; i < ids.Count(); ++i) {
         const int id = ids.GetValue(i);
-        if (id == 0)
-            continue;
         condavero::MostraAvanzamento(clsString("Aggiorno fattura #") + id);
         corpo += (corpo.empty() ? "" : ",") + std::string("{\"id\": ") + std::to_string(id) +
                  ", \"contabilizzata\": " + quando + "}";

@@ -43,8 +43,7 @@ namespace {
 bool TipoAccettato(const std::string& file)
 {
     const std::size_t punto = file.find_last_of('.');
-    const std::size_t barra = file.find_last_of("/\\");
-    if (punto == std::string::npos || (barra != std::string::npos && punto < barra))
+    if (punto == std::string::npos)
         return false;
     std::string estensione = file.substr(punto + 1);
     std::transform(estensione.begin(), estensione.end(), estensione.begin(),

@@ -61,9 +61,14 @@ using Acquisizione = FattureTest;
 
 TEST_P(Acquisizione, TheSampleWithTwoBodiesGivesTwoInvoicesAndTheFirstSampleIsThenAlreadyStored)
 {
-    const std::vector<std::string> primo = Importa(Cartella({{"IT01234567890_FPR03.xml", Campione("IT01234567890_FPR03.xml")}}));
+    // A later document of the supplier the run added finds the card made, not a new one.
+    const std::vector<std::string> primo =
+        Importa(Cartella({{"IT01234567890_FPR03.xml", Campione("IT01234567890_FPR03.xml")},
+                          {"IT01234567890_FPR09.xml", Variante("<Numero>123</Numero>", "<Numero>789</Numero>")}}));
     const std::string cond = std::to_string(idCondominio);
-    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 2);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 3);
+    EXPECT_EQ(Int("select count(*) from Fornitori where PIVA='IT01234567890'"), 1);
+    EXPECT_EQ(std::count(primo.begin(), primo.end(), "Fornitore aggiunto a Condavero: SOCIETA' ALPHA SRL"), 1);
     EXPECT_EQ(Int("select count(*) from FattureElettroniche where Numero='123' and Data='2014-12-18'"), 1);
     EXPECT_EQ(Int("select count(*) from FattureElettroniche where Numero='456' and Data='2014-12-20'"), 1);
     EXPECT_EQ(Int("select round(Importo*100) from FattureElettroniche where Numero='123'"), 3295);
@@ -88,7 +93,6 @@ TEST_P(Acquisizione, TheSampleWithTwoBodiesGivesTwoInvoicesAndTheFirstSampleIsTh
     EXPECT_EQ(Int("select count(*) from FornitoriCondominio where idCondominio=" + cond + " and idFornitore=" +
                   std::to_string(fornitore)), 1);
     EXPECT_EQ(Int("select count(distinct idFornitore) from FattureElettroniche"), 1);
-    EXPECT_TRUE(Contiene(primo, "Fornitore aggiunto a Condavero: SOCIETA' ALPHA SRL"));
 
     // The second run starts from the button: the folder is chosen in the system's dialog.
     const std::filesystem::path cartella = Cartella({{"IT01234567890_FPR01.xml", Campione("IT01234567890_FPR01.xml")}});
@@ -111,7 +115,7 @@ TEST_P(Acquisizione, TheSampleWithTwoBodiesGivesTwoInvoicesAndTheFirstSampleIsTh
     }
     EXPECT_EQ(DopoIlFile(secondo, "IT01234567890_FPR01.xml"),
               "Fattura gi\xC3\xA0 registrata: n. 123 del 18/12/2014 di SOCIETA' ALPHA SRL");
-    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 2);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 3);
     EXPECT_EQ(Int("select count(*) from Fornitori where PIVA='IT01234567890'"), 1);
     // One text row per run holds its messages; a cancelled dialog imports nothing.
     EXPECT_EQ(Int("select count(*) from Testi where Tipo='2'"), 2);

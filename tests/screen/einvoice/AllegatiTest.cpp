@@ -45,6 +45,12 @@ std::string Base64(const std::string& bytes)
     return std::string(testo.Text(), static_cast<std::size_t>(testo.Length()));
 }
 
+std::string Leggi(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 std::string Allegato(const std::string& nome, const std::string& algoritmo, const std::string& bytes)
 {
     return "<Allegati><NomeAttachment>" + nome + "</NomeAttachment>" +
@@ -58,8 +64,14 @@ TEST_P(Allegati, AttachmentsGoToAPrivateFolderUnderTheirOwnBaseNames)
 {
     const std::string pdf("%PDF-1.4\0\x01fine", 14);
     const std::string zip = Zip(Lavoro / "allegato.zip", {{"dentro.pdf", "%PDF zip"}, {"../y", "fuori"}});
-    const std::string allegati = Allegato("fattura 1?.pdf", "", pdf) + Allegato("../x.pdf", "", "%PDF x") +
-                                 Allegato("pacco.zip", "zip", zip);
+    std::string allegati = Allegato("fattura 1?.pdf", "", pdf) + Allegato("../x.pdf", "", "%PDF x") +
+                           Allegato("pacco.zip", "zip", zip) +
+                           Allegato("sano.zip", "ZIP", Zip(Lavoro / "sano.zip", {{"interno.txt", "testo"}})) +
+                           Allegato("piano.zip", "", Zip(Lavoro / "piano.zip", {{"chiuso.txt", "c"}}));
+    // More PDFs, the one first in name order last: the first is found by its name, not by the folder's order.
+    for (const char* altro : {"fattura 8.pdf", "fattura 7.pdf", "fattura 6.pdf", "fattura 5.pdf", "fattura 4.pdf",
+                              "fattura 3.pdf", "fattura 2.pdf", "A.PDF"})
+        allegati += Allegato(altro, "", "%PDF");
     std::string testo = Variante("</FatturaElettronicaBody>", allegati + "</FatturaElettronicaBody>");
     Importa(Cartella({{"con_allegati.xml", testo}, {"senza.xml", Variante("<Numero>123</Numero>", "<Numero>9</Numero>")}}));
     db::TDataSet* master = Form->Master();
@@ -76,12 +88,17 @@ TEST_P(Allegati, AttachmentsGoToAPrivateFolderUnderTheirOwnBaseNames)
     EXPECT_TRUE(std::filesystem::exists(cartella / "dentro.pdf"));
     EXPECT_FALSE(std::filesystem::exists(cartella.parent_path() / "x.pdf"));
     EXPECT_FALSE(std::filesystem::exists(cartella.parent_path() / "y"));
-    // The archive with a refused entry stays as it came.
+    // The archive with a refused entry stays as it came; one whose every entry is taken gives way to them; one
+    // not said compressed stays an attachment.
     EXPECT_TRUE(std::filesystem::exists(cartella / "CNDV_pacco.zip"));
+    EXPECT_EQ(Leggi(cartella / "interno.txt"), "testo");
+    EXPECT_FALSE(std::filesystem::exists(cartella / "CNDV_sano.zip"));
+    EXPECT_TRUE(std::filesystem::exists(cartella / "CNDV_piano.zip"));
+    EXPECT_FALSE(std::filesystem::exists(cartella / "chiuso.txt"));
 
     // The PDF of the current invoice, each call in a folder of its own; nothing is deleted.
     const std::filesystem::path primo(contesto::test::Utf8(Form->PrimoPdfAllegato()));
-    EXPECT_EQ(primo.filename(), "CNDV_fattura-1-.pdf");
+    EXPECT_EQ(primo.filename(), "CNDV_A.PDF");
     EXPECT_NE(primo.parent_path(), cartella);
     EXPECT_TRUE(std::filesystem::exists(primo.parent_path() / "CNDV_x.pdf"));
     for (master->First(); !master->Eof() && GetFieldAsString(master, "Numero").ToStdString() != "9"; master->Next()) {

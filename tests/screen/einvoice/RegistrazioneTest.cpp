@@ -1,7 +1,9 @@
 #include "FattureFixture.h"
 
 #include "engine/VornBase/clsDateTime.h"
+#include "engine/common/QtText.h"
 #include "engine/common/UtilDate.h"
+#include "engine/state/Fabbrica.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "engine/ports/Attesa.h"
@@ -20,6 +22,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -348,20 +351,38 @@ TEST_P(Registrazione, FiltersAndTheContextOfAnInvoice)
     EXPECT_FALSE(Form->Master()->Filtered());
     EXPECT_EQ(Form->Master()->RecordCount(), 2);
 
-    // An invoice whose management account is gone loses only that id.
+    // An invoice whose condominium, year or management is gone loses that id and those below it; one without a
+    // management loses nothing. None of them is registered.
     const int fattura = IdFattura("456");
     ASSERT_NE(Form->VerificaContesto(), nullptr);
-    Exec("update FattureElettroniche set idGestione=987654 where idFatturaElettronica=" + std::to_string(fattura));
-    ReopenDataSet(Form->Master());
-    IdFattura("456");
-    EXPECT_EQ(Form->VerificaContesto(), nullptr);
-    EXPECT_EQ(Int("select idCondominio from FattureElettroniche where idFatturaElettronica=" + std::to_string(fattura)),
-              idCondominio);
-    EXPECT_EQ(Int("select idEsercizio from FattureElettroniche where idFatturaElettronica=" + std::to_string(fattura)),
-              idEsercizio);
-    EXPECT_EQ(Text("select idGestione from FattureElettroniche where idFatturaElettronica=" + std::to_string(fattura)),
-              "<null>");
-    EXPECT_FALSE(Form->RegistraFattura());
+    const std::string cond = std::to_string(idCondominio);
+    const std::string anno = std::to_string(idEsercizio);
+    const std::string gestione = std::to_string(idGestione);
+    const struct {
+        const char* Modifica;
+        std::string Atteso;
+    } persi[] = {
+        {"idGestione=987654", cond + "|" + anno + "|<null>"},
+        {"idEsercizio=987654", cond + "|<null>|<null>"},
+        {"idCondominio=987654", "<null>|<null>|<null>"},
+        {"idGestione=null", cond + "|" + anno + "|<null>"},
+    };
+    for (const auto& caso : persi) {
+        SCOPED_TRACE(caso.Modifica);
+        Exec("update FattureElettroniche set idCondominio=" + cond + ",idEsercizio=" + anno + ",idGestione=" +
+             gestione + " where idFatturaElettronica=" + std::to_string(fattura));
+        Exec(std::string("update FattureElettroniche set ") + caso.Modifica +
+             " where idFatturaElettronica=" + std::to_string(fattura));
+        ReopenDataSet(Form->Master());
+        IdFattura("456");
+        EXPECT_EQ(Form->VerificaContesto(), nullptr);
+        const std::string dove = " from FattureElettroniche where idFatturaElettronica=" + std::to_string(fattura);
+        EXPECT_EQ(Text("select idCondominio" + dove) + "|" + Text("select idEsercizio" + dove) + "|" +
+                      Text("select idGestione" + dove),
+                  caso.Atteso);
+        EXPECT_FALSE(Form->RegistraFattura());
+        EXPECT_EQ(Text("select idMovimento" + dove), "<null>");
+    }
     support::Grab(Form, QStringLiteral("frmFattureElettroniche-elenco"));
     IdFattura("123");
     Form->pag->SetActivePage(Form->tbsRigheFatturaElettronica);
@@ -431,6 +452,66 @@ TEST_P(Registrazione, PickingTheContextOfAnInvoice)
         EXPECT_EQ(contesto(), std::to_string(idEsercizio) + "|" + std::to_string(idGestione) + "|" +
                                   std::to_string(secondo) + "|" + (risposta == vcl::IDYES ? fornitore : "<null>"));
     }
+}
+
+// Under reading only every command that writes the archive is one the form declares so: each is refused where it is
+// clicked with the rights message, the backspace that unlinks an entry too, and nothing is written.
+TEST_P(Registrazione, UnderReadingOnlyEveryCommandThatWritesIsRefusedAndNothingChanges)
+{
+    Importa(Cartella({{"a.xml", Campione("IT01234567890_FPR03.xml")}}));
+    const int capitolo = NuovoCapitolo("Pulizie");
+    Exec("update FattureElettroniche set idCapitolo=" + std::to_string(capitolo));
+    ReopenDataSet(Form->Master());
+    IdFattura("123");
+    FuoriEsercizio(vcl::IDYES);
+    ASSERT_TRUE(Form->RegistraFattura());
+    const std::vector<std::string> scrivono = {"cmdCollegaMovimento", "cmdCompatta",        "cmdImporta",
+                                               "cmdAcquisisci",       "cmdRegistra",        "cmdRegistraTutti",
+                                               "cmdSceltaCapitolo",   "cmdSceltaEsercizio", "cmdSceltaFornitore",
+                                               "cmdSceltaGestione",   "cmdSincronizza"};
+    std::vector<std::string> dichiarati;
+    for (QObject* comando : Form->ComandiScrittura())
+        if (comando->objectName().startsWith(QStringLiteral("cmd")))
+            dichiarati.push_back(comando->objectName().toStdString());
+    std::sort(dichiarati.begin(), dichiarati.end());
+    std::vector<std::string> attesi = scrivono;
+    std::sort(attesi.begin(), attesi.end());
+    EXPECT_EQ(dichiarati, attesi);
+
+    const vornbase::clsString chiave = ParolaChiaveForm(vornbase::clsString("frmFattureElettroniche"));
+    Form->HelpKeyword = condavero::ToQt(chiave);
+    Gestione.Rights.Clear();
+    Gestione.Rights.AddEntry(chiave, vornbase::clsString("R"));
+    const auto archivio = [this] {
+        return Text("select count(*) from FattureElettroniche") + "|" + Text("select count(*) from Movimenti") + "|" +
+               Text("select count(*) from Fornitori") + "|" +
+               Text("select coalesce(sum(coalesce(idMovimento,0)+coalesce(idEsercizio,0)+coalesce(idGestione,0)+"
+                    "coalesce(idCapitolo,0)+coalesce(idFornitore,0)),0) from FattureElettroniche") +
+               "|" + Text("select count(*) from Movimenti where idFatturaElettronica is not null");
+    };
+    const std::string prima = archivio();
+    const std::string rifiuto = "Non sei abilitato all'uso di \"" + contesto::test::Utf8(chiave) + "\"";
+    for (const std::string& nome : scrivono) {
+        SCOPED_TRACE(nome);
+        auto* comando = Form->findChild<vcl::TButton*>(QString::fromStdString(nome));
+        ASSERT_NE(comando, nullptr);
+        IdFattura("456");
+        std::vector<std::string> messaggi;
+        contesto::test::RispondiMessaggio(messaggi);
+        comando->OnClick(comando);
+        ASSERT_EQ(messaggi.size(), 1u);
+        EXPECT_EQ(messaggi[0], rifiuto);
+        EXPECT_EQ(archivio(), prima);
+    }
+    IdFattura("123");
+    std::vector<std::string> messaggi;
+    contesto::test::RispondiMessaggio(messaggi);
+    QChar tasto(8);
+    Form->VornDbEdit1KeyPress(tasto);
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(messaggi[0], rifiuto);
+    EXPECT_EQ(archivio(), prima);
+    Gestione.Rights.Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, Registrazione, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

@@ -10,6 +10,7 @@
 #include "screen/einvoice/FattureElettroniche.h"
 #include "screen/einvoice/ServizioFatture.h"
 #include "screen/platform/vcl/Forms.h"
+#include "screen/controls/VornDBGrid.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "screen/common/forms/ChiediOperatore.h"
 #include "tests/fakes/FakeServers.h"
@@ -123,6 +124,7 @@ protected:
                 }
                 Proposti = {login->txtOperatore->Text().toStdString(), login->txtPassword->Text().toStdString(),
                             login->lblOperatore->text().toStdString()};
+                ComandiDurante = Comandi();
                 if (!conferma)
                     return static_cast<int>(vcl::mrCancel);
                 login->txtOperatore->SetText(QStringLiteral("amministratore"));
@@ -164,9 +166,20 @@ protected:
         Form->cmdDownloadClick();
     }
 
+    // Whether the download, the synchronisation, the stop, the compaction and the list are enabled.
+    std::string Comandi() const
+    {
+        std::string stato;
+        for (const bool attivo : {Form->cmdAcquisisci->Enabled(), Form->cmdSincronizza->Enabled(),
+                                  Form->cmdStop->Enabled(), Form->cmdCompatta->Enabled(), Form->dbg->isEnabled()})
+            stato += attivo ? '1' : '0';
+        return stato;
+    }
+
     HttpFake Fake{true};
-    // The user, password and label the last login dialog showed.
+    // The user, password and label the last login dialog showed; the commands' state it saw.
     std::vector<std::string> Proposti;
+    std::string ComandiDurante;
 };
 
 TEST_P(Servizio, LotsOfTenStoreEveryInvoiceMarkEachLotAndStopAtTheEmptyOne)
@@ -177,6 +190,9 @@ TEST_P(Servizio, LotsOfTenStoreEveryInvoiceMarkEachLotAndStopAtTheEmptyOne)
     Scarica(1);
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_EQ(Messaggi[0], "Ho completato la ricerca dei documenti.");
+    // While it runs only the stop is enabled; once done, the rest again.
+    EXPECT_EQ(ComandiDurante, "00100");
+    EXPECT_EQ(Comandi(), "11011");
 
     const std::vector<HttpRecord> richieste = Fake.Requests();
     ASSERT_EQ(richieste.size(), 8u);
@@ -445,18 +461,22 @@ TEST_P(Servizio, TheLoginAsksEachTimeAndKeepsTheCredentialsOnlyWhenAccepted)
     RispondiLogin();
     EXPECT_TRUE(Form->AccediRazodUdovida());
     EXPECT_EQ(Fake.Requests().back().path, "/03010401/login");
+    const std::string traccia = Leggi(Lavoro / "Logs" / "FE20250131.log");
+    EXPECT_NE(traccia.find("---- 2025-01-31 10:15:00 post " + Fake.Url("/03010401/login") + "\nrisposta: ricevuta\n"),
+              std::string::npos)
+        << traccia;
     RispondiLogin(false);
     EXPECT_TRUE(Form->AccediRazodUdovida()) << "a cancelled login keeps the token held";
     EXPECT_EQ(Proposti, (std::vector<std::string>{"amministratore", kPassword, "Utente"}));
 
-    // A refused login after an accepted one leaves no token in use; a password's quote and backslash are sent as
-    // JSON writes them.
+    // A refused login after an accepted one leaves no token in use; a password's quote, backslash and control
+    // characters are sent as JSON writes them.
     Risposte({{401, "scaduta"}});
-    RispondiLogin(true, "p\"w\\1");
+    RispondiLogin(true, "p\"w\\1\x1f\x01");
     contesto::test::RispondiMessaggio(Messaggi);
     EXPECT_FALSE(Form->AccediRazodUdovida());
     ASSERT_FALSE(Fake.Requests().empty());
-    EXPECT_EQ(Fake.Requests().back().body, R"({"username": "amministratore", "password": "p\"w\\1"})");
+    EXPECT_EQ(Fake.Requests().back().body, R"({"username": "amministratore", "password": "p\"w\\1\u001f\u0001"})");
 
     // Without a host nothing is asked nor sent.
     EXPECT_TRUE(Gestione.WriteSetting(clsString(kImpostazioneHostFatture), clsString()));

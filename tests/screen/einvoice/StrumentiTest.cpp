@@ -135,11 +135,19 @@ protected:
 
 TEST_P(Strumenti, TheAttachmentIsOpenedOrPrintedWhenOfAKnownKind)
 {
-    Importa(Cartella({{"pdf.xml", ConAllegati("PDF1", {{"fattura.pdf", "%PDF-1.4 uno"}})},
-                      {"exe.xml", ConAllegati("EXE1", {{"programma.exe", "MZ"}})},
-                      {"jpg.xml", ConAllegati("JPG1", {{"scansione.JPG", "jpeg"}})},
-                      {"nessuno.xml", ConAllegati("NO1", {})}}));
-    ASSERT_EQ(Int("select count(*) from FattureElettroniche"), 4);
+    // Every other kind the list accepts, whatever its letter case; a program, kinds near those accepted, a name
+    // without a kind.
+    const std::pair<std::string, bool> tipi[] = {{".JPG", true},  {".jpeg", true}, {".bmp", true}, {".png", true},
+                                                 {".tiff", true}, {".txt", true},  {".rtf", true}, {".exe", false},
+                                                 {".jpe", false}, {".tif", false}, {"", false}};
+    std::vector<std::pair<std::string, std::string>> file = {
+        {"pdf.xml", ConAllegati("PDF1", {{"fattura.pdf", "%PDF-1.4 uno"}})},
+        {"nessuno.xml", ConAllegati("NO1", {})}};
+    for (std::size_t i = 0; i < std::size(tipi); ++i)
+        file.emplace_back("t" + std::to_string(i) + ".xml",
+                          ConAllegati("T" + std::to_string(i), {{"scansione" + tipi[i].first, "dati"}}));
+    Importa(Cartella(file));
+    ASSERT_EQ(Int("select count(*) from FattureElettroniche"), static_cast<long long>(file.size()));
 
     Vai("PDF1");
     Form->cmdStampaPdf->Click();
@@ -153,18 +161,24 @@ TEST_P(Strumenti, TheAttachmentIsOpenedOrPrintedWhenOfAKnownKind)
     ASSERT_EQ(aperti.size(), 1u);
     EXPECT_EQ(std::filesystem::path(aperti[0]).filename(), "CNDV_fattura.pdf");
 
-    // Another kind the list accepts is opened; a program is not.
-    Vai("JPG1");
-    Form->cmdEsportaPdf->Click();
-    aperti = Aperti();
-    ASSERT_EQ(aperti.size(), 1u);
-    EXPECT_EQ(std::filesystem::path(aperti[0]).filename(), "CNDV_scansione.JPG");
-    Avviati.clear();
-    Vai("EXE1");
-    Form->cmdStampaPdf->Click();
-    Form->cmdEsportaPdf->Click();
-    EXPECT_TRUE(Aperti().empty());
-    EXPECT_TRUE(Avviati.empty());
+    // Each kind the list accepts is opened and printed; any other is neither.
+    for (std::size_t i = 0; i < std::size(tipi); ++i) {
+        const auto& [tipo, accettato] = tipi[i];
+        Avviati.clear();
+        Vai("T" + std::to_string(i));
+        Form->cmdEsportaPdf->Click();
+        Form->cmdStampaPdf->Click();
+        aperti = Aperti();
+        if (!accettato) {
+            EXPECT_TRUE(aperti.empty()) << tipo;
+            EXPECT_TRUE(Avviati.empty()) << tipo;
+            continue;
+        }
+        ASSERT_EQ(aperti.size(), 1u) << tipo;
+        EXPECT_EQ(std::filesystem::path(aperti[0]).filename(), "CNDV_scansione" + tipo);
+        ASSERT_EQ(Avviati.size(), 2u) << tipo;
+        EXPECT_EQ(std::filesystem::path(Avviati[1]).filename(), "CNDV_scansione" + tipo);
+    }
 
     Vai("NO1");
     contesto::test::RispondiMessaggio(Messaggi);
@@ -246,6 +260,15 @@ TEST_P(Strumenti, CompactionKeepsTheLowestOfEachRunAndMovesTheEntriesToIt)
     const int daFileBis = Fattura(0, 0);
     const int basso = Fattura(20, 41);
     const int alto = Fattura(20, 41);
+    // A run longer than the statements' batches: every duplicate goes, the entry of the last follows the first.
+    std::string lunga;
+    for (int i = 0; i < 502; ++i)
+        lunga += (i == 0 ? "(" : ",(") + std::to_string(idCondominio) + ",30,'L')";
+    Exec("insert into FattureElettroniche(idCondominio,Progressivo,Numero) values" + lunga);
+    const int lungaPrima =
+        static_cast<int>(Int("select min(idFatturaElettronica) from FattureElettroniche where Progressivo=30"));
+    Exec("insert into Movimenti(idMovimento,Importo,idFatturaElettronica) values(42,10,(select max(idFatturaElettronica) "
+         "from FattureElettroniche where Progressivo=30))");
     Exec("update Movimenti set idFatturaElettronica=" + std::to_string(alto) + " where idMovimento=41");
     Exec("update Movimenti set idFatturaElettronica=" + std::to_string(conMovimento) + " where idMovimento=40");
 
@@ -260,33 +283,34 @@ TEST_P(Strumenti, CompactionKeepsTheLowestOfEachRunAndMovesTheEntriesToIt)
                                            "select raise(abort,'bloccato'); end");
     }
     EXPECT_NE(Compatta().find("Compattazione non eseguita"), std::string::npos);
-    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 8);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 510);
     EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche"), 8);
     EXPECT_EQ(Int("select idFatturaElettronica from Movimenti where idMovimento=41"), alto);
     EXPECT_TRUE(Form->Master()->Active()) << "the list is opened again";
     Exec("drop trigger blocca" + std::string(IsPostgres() ? " on RigheFattureElettroniche" : ""));
 
-    EXPECT_EQ(Compatta(), "Ho eliminato 3 Fatture Elettroniche duplicate.");
+    EXPECT_EQ(Compatta(), "Ho eliminato 504 Fatture Elettroniche duplicate.");
     std::vector<int> rimaste;
     std::unique_ptr<db::TDataSet> righe(
         DbQuery("select idFatturaElettronica from FattureElettroniche order by idFatturaElettronica", true));
     for (; !righe->Eof(); righe->Next())
         rimaste.push_back(GetFieldAsInt(righe.get(), "idFatturaElettronica"));
     righe.reset();
-    EXPECT_EQ(rimaste, (std::vector<int>{primo, conMovimento, daFile, daFileBis, basso}));
+    EXPECT_EQ(rimaste, (std::vector<int>{primo, conMovimento, daFile, daFileBis, basso, lungaPrima}));
     EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche where idFatturaElettronica in(" +
                   std::to_string(doppio) + "," + std::to_string(alto) + "," + std::to_string(conMovimentoBis) + ")"),
               0);
     EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche"), 5);
     EXPECT_EQ(Int("select idFatturaElettronica from Movimenti where idMovimento=41"), basso);
     EXPECT_EQ(Int("select idFatturaElettronica from Movimenti where idMovimento=40"), conMovimento);
+    EXPECT_EQ(Int("select idFatturaElettronica from Movimenti where idMovimento=42"), lungaPrima);
 
     EXPECT_EQ(Compatta(), "Nessuna Fattura da eliminare.");
     // A No asks nothing more and changes nothing.
     Fattura(15, 0);
     support::AnswerWith(vcl::IDNO, "non compattare");
     Form->cmdCompattaClick();
-    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 6);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 7);
     EXPECT_TRUE(Form->Master()->Active());
 }
 

@@ -1080,5 +1080,107 @@ TEST(FattModello, CorrelatedDocumentsAreWrittenWholeByTheirKindInListOrder)
     EXPECT_EQ(riscritto.find("DatiTrasporto"), std::string::npos) << riscritto;
 }
 
+// Every element the model keeps, each with a value of its own: read and written back, each record writes the text
+// it read (its head office and its permanent establishment apart, every contact, date and amount in its place).
+TEST(FattModello, EveryElementKeptIsReadIntoItsOwnMemberAndWrittenBackAsRead)
+{
+    const auto indirizzo = [](const std::string& n) {
+        return "<Indirizzo>VIA " + n + "</Indirizzo><NumeroCivico>" + n + "</NumeroCivico><CAP>0010" + n +
+               "</CAP><Comune>COMUNE " + n + "</Comune><Provincia>P" + n + "</Provincia><Nazione>IT</Nazione>";
+    };
+    const std::string trasmissione =
+        "<DatiTrasmissione><IdTrasmittente><IdPaese>IT</IdPaese><IdCodice>11111111111</IdCodice></IdTrasmittente>"
+        "<ProgressivoInvio>P1</ProgressivoInvio><FormatoTrasmissione>FPR12</FormatoTrasmissione>"
+        "<CodiceDestinatario>ABC1234</CodiceDestinatario><ContattiTrasmittente><Telefono>06 1</Telefono>"
+        "<Fax>06 2</Fax><Email>t@x.it</Email></ContattiTrasmittente><PECDestinatario>p@pec.it</PECDestinatario>"
+        "</DatiTrasmissione>";
+    const std::string cedente =
+        "<CedentePrestatore><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>01234567890</IdCodice>"
+        "</IdFiscaleIVA><CodiceFiscale>09876543210</CodiceFiscale><Anagrafica><Denominazione>ALFA SRL</Denominazione>"
+        "<Titolo>ING</Titolo><CodEORI>EORI1</CodEORI></Anagrafica><AlboProfessionale>ALBO</AlboProfessionale>"
+        "<ProvinciaAlbo>RM</ProvinciaAlbo><NumeroIscrizioneAlbo>N7</NumeroIscrizioneAlbo>"
+        "<DataIscrizioneAlbo>2001-02-03</DataIscrizioneAlbo><RegimeFiscale>RF01</RegimeFiscale></DatiAnagrafici>"
+        "<Sede>" + indirizzo("1") + "</Sede><StabileOrganizzazione>" + indirizzo("2") +
+        "</StabileOrganizzazione><IscrizioneREA><Ufficio>RM</Ufficio><NumeroREA>R9</NumeroREA>"
+        "<CapitaleSociale>10000.50</CapitaleSociale><SocioUnico>SU</SocioUnico>"
+        "<StatoLiquidazione>LN</StatoLiquidazione></IscrizioneREA><Contatti><Telefono>06 3</Telefono><Fax>06 4</Fax>"
+        "<Email>a@x.it</Email></Contatti><RiferimentoAmministrazione>AMM</RiferimentoAmministrazione>"
+        "</CedentePrestatore>";
+    const std::string cessionario =
+        "<CessionarioCommittente><DatiAnagrafici><CodiceFiscale>80000000000</CodiceFiscale><Anagrafica>"
+        "<Nome>MARIO</Nome><Cognome>ROSSI</Cognome><Titolo>DOTT</Titolo></Anagrafica></DatiAnagrafici>"
+        "<Sede>" + indirizzo("3") + "</Sede></CessionarioCommittente>";
+    const std::string corpo =
+        "<FatturaElettronicaBody><DatiGenerali><DatiGeneraliDocumento><TipoDocumento>TD06</TipoDocumento>"
+        "<Divisa>EUR</Divisa><Data>2024-03-04</Data><Numero>N/12</Numero><DatiRitenuta>"
+        "<TipoRitenuta>RT02</TipoRitenuta><ImportoRitenuta>0.00</ImportoRitenuta><AliquotaRitenuta>4.00"
+        "</AliquotaRitenuta><CausalePagamento>W</CausalePagamento></DatiRitenuta><DatiBollo>"
+        "<BolloVirtuale>SI</BolloVirtuale><ImportoBollo>2.00</ImportoBollo></DatiBollo><DatiCassaPrevidenziale>"
+        "<TipoCassa>TC04</TipoCassa><AlCassa>2.00</AlCassa><ImportoContributoCassa>3.00</ImportoContributoCassa>"
+        "<ImponibileCassa>150.00</ImponibileCassa><AliquotaIVA>0.00</AliquotaIVA><Natura>N2.2</Natura>"
+        "<RiferimentoAmministrazione>CAS</RiferimentoAmministrazione></DatiCassaPrevidenziale><ScontoMaggiorazione>"
+        "<Tipo>MG</Tipo><Percentuale>1.50</Percentuale><Importo>2.25</Importo></ScontoMaggiorazione>"
+        "<ImportoTotaleDocumento>125.00</ImportoTotaleDocumento><Arrotondamento>-0.01</Arrotondamento>"
+        "<Causale>CAUSA</Causale><Art73>SI</Art73></DatiGeneraliDocumento><DatiDDT><NumeroDDT>D5</NumeroDDT>"
+        "<DataDDT>2024-03-01</DataDDT><RiferimentoNumeroLinea>2</RiferimentoNumeroLinea></DatiDDT></DatiGenerali>"
+        "<DatiBeniServizi><DettaglioLinee><NumeroLinea>1</NumeroLinea><TipoCessionePrestazione>AC"
+        "</TipoCessionePrestazione><CodiceArticolo><CodiceTipo>EAN</CodiceTipo><CodiceValore>123</CodiceValore>"
+        "</CodiceArticolo><Descrizione>RIGA</Descrizione><Quantita>2.50</Quantita><UnitaMisura>KG</UnitaMisura>"
+        "<DataInizioPeriodo>2024-01-01</DataInizioPeriodo><DataFinePeriodo>2024-01-31</DataFinePeriodo>"
+        "<PrezzoUnitario>40.12345678</PrezzoUnitario><ScontoMaggiorazione><Tipo>SC</Tipo><Percentuale>10.00"
+        "</Percentuale></ScontoMaggiorazione><PrezzoTotale>90.25</PrezzoTotale><AliquotaIVA>22.00</AliquotaIVA>"
+        "<RiferimentoAmministrazione>LIN</RiferimentoAmministrazione><AltriDatiGestionali><TipoDato>TD</TipoDato>"
+        "<RiferimentoTesto>TESTO</RiferimentoTesto><RiferimentoNumero>0.00000001</RiferimentoNumero>"
+        "<RiferimentoData>2024-02-29</RiferimentoData></AltriDatiGestionali></DettaglioLinee><DettaglioLinee>"
+        "<NumeroLinea>2</NumeroLinea><Descrizione>ESENTE</Descrizione><PrezzoUnitario>5.00</PrezzoUnitario>"
+        "<PrezzoTotale>5.00</PrezzoTotale><AliquotaIVA>0.00</AliquotaIVA><Natura>N4</Natura></DettaglioLinee>"
+        "<DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><SpeseAccessorie>1.25</SpeseAccessorie><Arrotondamento>"
+        "0.005</Arrotondamento><ImponibileImporto>90.25</ImponibileImporto><Imposta>19.86</Imposta>"
+        "<EsigibilitaIVA>S</EsigibilitaIVA></DatiRiepilogo><DatiRiepilogo><AliquotaIVA>0.00</AliquotaIVA>"
+        "<Natura>N4</Natura><ImponibileImporto>5.00</ImponibileImporto><Imposta>0.00</Imposta>"
+        "<RiferimentoNormativo>ART. 10</RiferimentoNormativo></DatiRiepilogo></DatiBeniServizi><Allegati>"
+        "<NomeAttachment>a.pdf</NomeAttachment><AlgoritmoCompressione>ZIP</AlgoritmoCompressione>"
+        "<FormatoAttachment>PDF</FormatoAttachment><DescrizioneAttachment>COPIA</DescrizioneAttachment>"
+        "<Attachment>YWJj</Attachment></Allegati></FatturaElettronicaBody>";
+    const auto doc = Albero("<FatturaElettronica><FatturaElettronicaHeader>" + trasmissione + cedente + cessionario +
+                            "</FatturaElettronicaHeader>" + corpo + "</FatturaElettronica>");
+    clsFattLotto lotto;
+    ASSERT_TRUE(lotto.ReadXml(doc.get())) << lotto.Errore;
+    ASSERT_EQ(lotto.FatturaElettronicaBody.Count(), 1);
+    clsFattBody& letto = *lotto.FatturaElettronicaBody.GetItem(0);
+    EXPECT_EQ(Scritto(lotto.DatiTrasmissione, "DatiTrasmissione"), trasmissione);
+    EXPECT_EQ(Scritto(lotto.CedentePrestatore, "CedentePrestatore"), cedente);
+    EXPECT_EQ(Scritto(lotto.CessionarioCommittente, "CessionarioCommittente"), cessionario);
+    EXPECT_EQ(Scritto(letto, "FatturaElettronicaBody"), corpo);
+    // The values behind the text, where a slip in both directions would write back what it read.
+    const clsFattSoggetto& venditore = lotto.CedentePrestatore;
+    EXPECT_EQ(Str(venditore.Sede.Comune) + "|" + Str(venditore.StabileOrganizzazione.Comune) + "|" +
+                  Str(venditore.Contatti.Telefono) + "|" + Str(venditore.Contatti.Fax) + "|" +
+                  Str(venditore.Contatti.Email) + "|" + Str(lotto.DatiTrasmissione.PECDestinatario) + "|" +
+                  Str(venditore.DatiAnagrafici.Anagrafica.Titolo) + "|" +
+                  Str(venditore.DatiAnagrafici.DataIscrizioneAlbo.FormatDateYMD('-')) + "|" +
+                  Str(TestoNumeroFattura(venditore.IscrizioneREA.CapitaleSociale)),
+              "COMUNE 1|COMUNE 2|06 3|06 4|a@x.it|p@pec.it|ING|2001-02-03|10000.5");
+    const clsFattLinea& linea = *letto.DettaglioLinee.GetItem(0);
+    EXPECT_EQ(Str(linea.UnitaMisura) + "|" + Str(linea.TipoCessionePrestazione) + "|" +
+                  Str(TestoNumeroFattura(linea.Quantita)) + "|" + Str(linea.DataFinePeriodo.FormatDateYMD('-')) +
+                  "|" + Str(TestoNumeroFattura(linea.ScontoMaggiorazione.Percentuale)),
+              "KG|AC|2.5|2024-01-31|10");
+    const clsFattAllegato& allegato = *letto.Allegati.GetItem(0);
+    EXPECT_EQ(Str(allegato.AlgoritmoCompressione) + "|" + Str(allegato.FormatoAttachment) + "|" +
+                  Str(allegato.DescrizioneAttachment) + "|" + Str(allegato.Attachment),
+              "ZIP|PDF|COPIA|abc");
+    EXPECT_EQ(Str(letto.DatiGenerali.DatiGeneraliDocumento.Causale), "CAUSA");
+
+    // A group with only its rate, or only its amount, is there: it writes every element the format requires.
+    clsFattDatiRitenuta soloAliquota;
+    soloAliquota.AliquotaRitenuta = 20;
+    clsFattDatiBollo soloImporto;
+    soloImporto.ImportoBollo = 2;
+    EXPECT_EQ(Scritto(soloAliquota, "R"),
+              "<R><ImportoRitenuta>0.00</ImportoRitenuta><AliquotaRitenuta>20.00</AliquotaRitenuta></R>");
+    EXPECT_EQ(Scritto(soloImporto, "B"), "<B><ImportoBollo>2.00</ImportoBollo></B>");
+}
+
 } // namespace
 } // namespace vornbase
