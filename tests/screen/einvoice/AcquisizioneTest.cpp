@@ -1026,20 +1026,34 @@ TEST_P(Acquisizione, BuyersSuppliersAndFailedLinesFollowTheirKeys)
 
     // A line the archive refuses undoes its whole document: no invoice, no supplier, no link.
     Svuota();
+    // So does an invoice the archive refuses: the list is left on its rows, not on the refused one.
     if (IsPostgres()) {
         Exec("create function rifiuta_riga() returns trigger as $$ begin if new.Descrizione = 'ROMPI' then raise "
              "exception 'riga rifiutata'; end if; return new; end $$ language plpgsql");
         Exec("create trigger riga_rotta before insert on RigheFattureElettroniche for each row execute function "
              "rifiuta_riga()");
+        Exec("create function rifiuta_fattura() returns trigger as $$ begin if new.Numero = 'ROTTA' then raise "
+             "exception 'fattura rifiutata'; end if; return new; end $$ language plpgsql");
+        Exec("create trigger fattura_rotta before insert on FattureElettroniche for each row execute function "
+             "rifiuta_fattura()");
     } else {
         damCondavero->dbCondavero->Execute("create trigger riga_rotta before insert on RigheFattureElettroniche when "
                                            "new.Descrizione='ROMPI' begin select raise(abort,'riga rifiutata'); end");
+        damCondavero->dbCondavero->Execute("create trigger fattura_rotta before insert on FattureElettroniche when "
+                                           "new.Numero='ROTTA' begin select raise(abort,'fattura rifiutata'); end");
     }
+    // The archive's refusal of the invoice is shown as the data module shows it.
+    support::AnswerWith(vcl::IDOK, "fattura rifiutata");
     const std::vector<std::string> rotta = Importa(Cartella({
         {"1_rotta.xml", Variante("DESCRIZIONE DELLA FORNITURA", "ROMPI")},
         {"2_sana.xml", Variante("<Numero>123</Numero>", "<Numero>999</Numero>")},
+        {"3_rifiutata.xml", Variante("<Numero>123</Numero>", "<Numero>ROTTA</Numero>")},
     }));
     EXPECT_TRUE(Contiene(rotta, "Documento non acquisito: la riga 1 della fattura 123 non \xC3\xA8 stata registrata"));
+    EXPECT_NE(DopoIlFile(rotta, "3_rifiutata.xml").find("Documento non acquisito: "), std::string::npos)
+        << DopoIlFile(rotta, "3_rifiutata.xml");
+    EXPECT_EQ(Form->Master()->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Form->Master()->RecordCount(), 1);
     EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 1);
     EXPECT_EQ(Text("select Numero from FattureElettroniche"), "999");
     EXPECT_EQ(Int("select count(*) from Fornitori where PIVA='IT01234567890'"), 1);

@@ -261,6 +261,15 @@ TEST_P(Registrazione, AnInvoiceBecomesAnEntryWithItsWithholdingRow)
     EXPECT_EQ(Text("select idMovimento from FattureElettroniche where Numero='P4'"), "<null>");
     EXPECT_EQ(Int("select count(*) from Movimenti where idFatturaElettronica=(select idFatturaElettronica from "
                   "FattureElettroniche where Numero='P4')"), 0);
+    // A type without a causal asks nothing: the invoice's own is kept.
+    Exec("update TipoFornitori set CausaleCU01=null where Tipo='Professionista'");
+    ReopenDataSet(Form->Master());
+    IdFattura("P4");
+    FuoriEsercizio(vcl::IDYES);
+    ASSERT_TRUE(Form->RegistraFattura());
+    support::CheckModalAnswers();
+    EXPECT_EQ(Text("select CU01 from MovCU where idMovimento=(select idMovimento from FattureElettroniche where "
+                   "Numero='P4')"), "M3");
     support::Grab(Form, QStringLiteral("frmFattureElettroniche-testata"));
 }
 
@@ -358,12 +367,17 @@ TEST_P(Registrazione, FiltersAndTheContextOfAnInvoice)
     const std::string cond = std::to_string(idCondominio);
     const std::string anno = std::to_string(idEsercizio);
     const std::string gestione = std::to_string(idGestione);
+    Exec("insert into Condomini(Nome,CF) values('Altro','')");
+    Exec("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) values((select idCondominio from Condomini where "
+         "Nome='Altro'),'Altrui','2030-01-01','2030-12-31')");
+    const std::string altrui = "idEsercizio=" + Text("select idEsercizio from Esercizi where Descrizione='Altrui'");
     const struct {
-        const char* Modifica;
+        std::string Modifica;
         std::string Atteso;
     } persi[] = {
         {"idGestione=987654", cond + "|" + anno + "|<null>"},
         {"idEsercizio=987654", cond + "|<null>|<null>"},
+        {altrui, cond + "|<null>|<null>"},
         {"idCondominio=987654", "<null>|<null>|<null>"},
         {"idGestione=null", cond + "|" + anno + "|<null>"},
     };
@@ -371,7 +385,7 @@ TEST_P(Registrazione, FiltersAndTheContextOfAnInvoice)
         SCOPED_TRACE(caso.Modifica);
         Exec("update FattureElettroniche set idCondominio=" + cond + ",idEsercizio=" + anno + ",idGestione=" +
              gestione + " where idFatturaElettronica=" + std::to_string(fattura));
-        Exec(std::string("update FattureElettroniche set ") + caso.Modifica +
+        Exec("update FattureElettroniche set " + caso.Modifica +
              " where idFatturaElettronica=" + std::to_string(fattura));
         ReopenDataSet(Form->Master());
         IdFattura("456");

@@ -461,10 +461,10 @@ TEST_P(Servizio, TheLoginAsksEachTimeAndKeepsTheCredentialsOnlyWhenAccepted)
     RispondiLogin();
     EXPECT_TRUE(Form->AccediRazodUdovida());
     EXPECT_EQ(Fake.Requests().back().path, "/03010401/login");
+    // The trace's last entry names the address the login went to.
     const std::string traccia = Leggi(Lavoro / "Logs" / "FE20250131.log");
-    EXPECT_NE(traccia.find("---- 2025-01-31 10:15:00 post " + Fake.Url("/03010401/login") + "\nrisposta: ricevuta\n"),
-              std::string::npos)
-        << traccia;
+    EXPECT_EQ(traccia.substr(traccia.rfind("---- ")),
+              "---- 2025-01-31 10:15:00 post " + Fake.Url("/03010401/login") + "\nrisposta: ricevuta\n");
     RispondiLogin(false);
     EXPECT_TRUE(Form->AccediRazodUdovida()) << "a cancelled login keeps the token held";
     EXPECT_EQ(Proposti, (std::vector<std::string>{"amministratore", kPassword, "Utente"}));
