@@ -3,6 +3,7 @@
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsXML.h"
 #include "engine/state/DataModuli.h"
+#include "engine/state/Gestione.h"
 #include "screen/einvoice/FattureElettroniche.h"
 #include "screen/controls/VornDBGrid.h"
 #include "engine/platform/db/ADO.h"
@@ -12,9 +13,12 @@
 #include "tests/engine/VornBase/fatturapa/FattJson.h"
 #include "tests/support/GuiTest.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -942,6 +946,9 @@ TEST_P(Acquisizione, FilesRunByKindAndALotSkipsOnlyItsUnreadableDocument)
 // which has the program's folders).
 TEST_P(Acquisizione, EveryRefusedFileIsListedWithItsReasonInTheForm)
 {
+    EXPECT_TRUE(Gestione.WriteSetting(vornbase::clsString("Logs"), vornbase::clsString((Lavoro / "Logs").c_str())));
+    sqlEngine->LoadSettings();
+    static_cast<void>(sqlEngine->CreateFolders());
     Importa(Cartella({{"altro.xml", Variante("<CodiceFiscale>09876543210</CodiceFiscale>",
                                              "<CodiceFiscale>99999999999</CodiceFiscale>")},
                       {"rotto.xml", "<FatturaElettronica"},
@@ -958,6 +965,20 @@ TEST_P(Acquisizione, EveryRefusedFileIsListedWithItsReasonInTheForm)
                   "altro.xml: Fattura indirizzata ad un Condominio non gestito in Condavero: CF: 99999999999 File: altro.xml",
                   "buona.xml: Fornitore aggiunto a Condavero: SOCIETA' ALPHA SRL",
                   "rotto.xml: Lotto fatture non leggibile."}));
+
+    // Beside the other traces, for its owner only, each run's lines after those of the runs before.
+    Importa(Cartella({{"rotto2.xml", "<FatturaElettronica"}}));
+    const std::filesystem::path traccia = Lavoro / "Logs" / "FattureElettroniche.txt";
+    struct stat info {};
+    ASSERT_EQ(::stat(traccia.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::ifstream in(traccia, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "altro.xml: Fattura indirizzata ad un Condominio non gestito in Condavero: CF: 99999999999 File: "
+              "altro.xml\nbuona.xml: Fornitore aggiunto a Condavero: SOCIETA' ALPHA SRL\nrotto.xml: Lotto fatture "
+              "non leggibile.\nrotto2.xml: Lotto fatture non leggibile.\n");
+    EXPECT_TRUE(Gestione.WriteSetting(vornbase::clsString("Logs"), vornbase::clsString()));
+    sqlEngine->LoadSettings();
 }
 
 TEST_P(Acquisizione, BuyersSuppliersAndFailedLinesFollowTheirKeys)

@@ -404,16 +404,19 @@ TEST_P(Registrazione, FiltersAndTheContextOfAnInvoice)
     support::Grab(Form, QStringLiteral("frmFattureElettroniche-righe"));
 }
 
-// Answers the next picker by the row of that id, or leaves it when none is given.
-void Scegli(int id)
+// Answers the next picker by the row of that id, or leaves it when none is given; the id of the row it opened on
+// is kept where asked.
+void Scegli(int id, int* proposto = nullptr)
 {
     support::Answer(
-        [id](vcl::TModalCall& call) {
+        [id, proposto](vcl::TModalCall& call) {
             auto* form = dynamic_cast<TfrmFormScelta*>(call.Window);
             if (form == nullptr) {
                 ADD_FAILURE() << "non e' il form di scelta: " << call.Caption.toStdString();
                 return static_cast<int>(vcl::mrCancel);
             }
+            if (proposto != nullptr)
+                *proposto = form->Selezionata() >= 0 ? form->IdElencata(form->Selezionata()) : 0;
             for (int riga = 0; id != 0 && riga < form->Elencate(); ++riga)
                 if (form->IdElencata(riga) == id) {
                     form->Seleziona(riga);
@@ -455,8 +458,15 @@ TEST_P(Registrazione, PickingTheContextOfAnInvoice)
     Form->cmdSceltaCapitoloClick();
     EXPECT_EQ(contesto(), std::to_string(idEsercizio) + "|" + std::to_string(idGestione) + "|" +
                               std::to_string(secondo) + "|<null>");
-    // The same year picked again keeps the chapter.
+    // The same year picked again keeps the chapter; the chapter's picker opens on it, and a cancel keeps it.
     Form->cmdSceltaEsercizioClick();
+    EXPECT_EQ(contesto(), std::to_string(idEsercizio) + "|" + std::to_string(idGestione) + "|" +
+                              std::to_string(secondo) + "|<null>");
+    int proposto = 0;
+    Scegli(0, &proposto);
+    Form->cmdSceltaCapitoloClick();
+    support::CheckModalAnswers();
+    EXPECT_EQ(proposto, secondo);
     EXPECT_EQ(contesto(), std::to_string(idEsercizio) + "|" + std::to_string(idGestione) + "|" +
                               std::to_string(secondo) + "|<null>");
     for (const int risposta : {vcl::IDNO, vcl::IDYES}) {

@@ -455,8 +455,9 @@ TEST_P(Servizio, TheLoginAsksEachTimeAndKeepsTheCredentialsOnlyWhenAccepted)
     EXPECT_TRUE(Gestione.ReadSetting(clsString(kImpostazioneUtenteFatture), clsString()).IsEmpty());
     EXPECT_TRUE(Gestione.ReadSetting(clsString(kImpostazionePasswordFatture), clsString()).IsEmpty());
 
-    // Accepted: the dialog opens the next time with what was stored. The host's slashes at its end are one.
-    EXPECT_TRUE(Gestione.WriteSetting(clsString(kImpostazioneHostFatture), clsString(Fake.Url("//").c_str())));
+    // Accepted: the dialog opens the next time with what was stored. The host's blanks around it are dropped and
+    // its slashes at its end are one.
+    EXPECT_TRUE(Gestione.WriteSetting(clsString(kImpostazioneHostFatture), clsString((" " + Fake.Url("//") + " ").c_str())));
     Risposte({{200, kLogin}});
     RispondiLogin();
     EXPECT_TRUE(Form->AccediRazodUdovida());

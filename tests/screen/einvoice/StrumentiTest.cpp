@@ -142,7 +142,9 @@ TEST_P(Strumenti, TheAttachmentIsOpenedOrPrintedWhenOfAKnownKind)
                                                  {".jpe", false}, {".tif", false}, {"", false}};
     std::vector<std::pair<std::string, std::string>> file = {
         {"pdf.xml", ConAllegati("PDF1", {{"fattura.pdf", "%PDF-1.4 uno"}})},
-        {"nessuno.xml", ConAllegati("NO1", {})}};
+        {"nessuno.xml", ConAllegati("NO1", {})},
+        {"vari.xml", ConAllegati("VARI1", {{"z.png", "z"}, {"c.jpg", "c"}, {"m.txt", "m"}, {"a.rtf", "a"},
+                                           {"q.bmp", "q"}, {"k.tiff", "k"}})}};
     for (std::size_t i = 0; i < std::size(tipi); ++i)
         file.emplace_back("t" + std::to_string(i) + ".xml",
                           ConAllegati("T" + std::to_string(i), {{"scansione" + tipi[i].first, "dati"}}));
@@ -179,6 +181,13 @@ TEST_P(Strumenti, TheAttachmentIsOpenedOrPrintedWhenOfAKnownKind)
         ASSERT_EQ(Avviati.size(), 2u) << tipo;
         EXPECT_EQ(std::filesystem::path(Avviati[1]).filename(), "CNDV_scansione" + tipo);
     }
+
+    // Of several attachments without a PDF, the first in name order.
+    Vai("VARI1");
+    Form->cmdEsportaPdf->Click();
+    aperti = Aperti();
+    ASSERT_EQ(aperti.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(aperti[0]).filename(), "CNDV_a.rtf");
 
     Vai("NO1");
     contesto::test::RispondiMessaggio(Messaggi);
@@ -378,6 +387,12 @@ TEST_P(Strumenti, EachCommandIsEnabledWhenItsConditionsHold)
     Form->pag->SetActivePage(Form->tbsAcquisizione);
     for (const Stato& s : stati)
         EXPECT_EQ((Form->*s.Comando)->Enabled(), s.ConFattureEServizio) << s.Nome;
+    // Without a traces folder there is none to show.
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("Logs"), clsString()));
+    sqlEngine->LoadSettings();
+    Form->AggiornaComandi();
+    EXPECT_FALSE(Form->cmdVediTracce->Enabled());
+    EXPECT_TRUE(Form->cmdCercaFattura->Enabled());
 }
 
 TEST_P(Strumenti, TheLinesPageShowsTheLinesWrittenMeanwhile)
