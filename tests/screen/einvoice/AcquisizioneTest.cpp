@@ -169,7 +169,8 @@ TEST_P(Acquisizione, TheSamplesInJsonStoreTheInvoicesLinesAndTextOfTheirXmlForm)
         std::string testo;
         const long long fatture = Int("select count(*) from FattureElettroniche");
         for (long long i = 0; i < fatture; ++i)
-            for (const char* campo : {"Numero", "Data", "Tipo", "Importo", "IVA", "ImponibileIVA", "NettoFornitore"})
+            for (const char* campo : {"Numero", "Data", "Tipo", "Importo", "IVA", "ImponibileIVA", "NettoFornitore",
+                                      "idIntermediario", "Progressivo"})
                 testo += Text(std::string("select ") + campo + " from FattureElettroniche order by Numero limit 1 "
                               "offset " + std::to_string(i)) + "|";
         const long long righe = Int("select count(*) from RigheFattureElettroniche");

@@ -66,7 +66,8 @@ TEST_P(Allegati, AttachmentsGoToAPrivateFolderUnderTheirOwnBaseNames)
     const std::string zip = Zip(Lavoro / "allegato.zip", {{"dentro.pdf", "%PDF zip"}, {"../y", "fuori"}});
     std::string allegati = Allegato("fattura 1?.pdf", "", pdf) + Allegato("../x.pdf", "", "%PDF x") +
                            Allegato("pacco.zip", "zip", zip) +
-                           Allegato("sano.zip", "ZIP", Zip(Lavoro / "sano.zip", {{"interno.txt", "testo"}})) +
+                           Allegato("sano.zip", "ZIP",
+                                    Zip(Lavoro / "sano.zip", {{"interno.txt", "testo"}, {"0.pdf/dentro.txt", "d"}})) +
                            Allegato("piano.zip", "", Zip(Lavoro / "piano.zip", {{"chiuso.txt", "c"}}));
     // More PDFs, the one first in name order last: the first is found by its name, not by the folder's order.
     for (const char* altro : {"fattura 8.pdf", "fattura 7.pdf", "fattura 6.pdf", "fattura 5.pdf", "fattura 4.pdf",
@@ -96,7 +97,9 @@ TEST_P(Allegati, AttachmentsGoToAPrivateFolderUnderTheirOwnBaseNames)
     EXPECT_TRUE(std::filesystem::exists(cartella / "CNDV_piano.zip"));
     EXPECT_FALSE(std::filesystem::exists(cartella / "chiuso.txt"));
 
-    // The PDF of the current invoice, each call in a folder of its own; nothing is deleted.
+    // The PDF of the current invoice (a folder named as one is none), each call in a folder of its own; nothing is
+    // deleted.
+    EXPECT_TRUE(std::filesystem::is_directory(cartella / "0.pdf"));
     const std::filesystem::path primo(contesto::test::Utf8(Form->PrimoPdfAllegato()));
     EXPECT_EQ(primo.filename(), "CNDV_A.PDF");
     EXPECT_NE(primo.parent_path(), cartella);
