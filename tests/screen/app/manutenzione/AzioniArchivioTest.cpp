@@ -186,6 +186,7 @@ TEST_P(StatoPatrimonialeTest, AnyAnswerButTwoYesesOnlySaysFinished)
     Exec("insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Ordine) values(16,8,'Pulizie','U',-1,1)");
     Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data) "
          "values(8,9,1,16,40,4,0,'2025-03-01')");
+    Exec("update Movimenti set bIgnora=" + Engine->SqlFalse() + " where bIgnora is null");
     Rispondi(vcl::IDYES);
     Rispondi(vcl::IDYES);
     Rispondi();
@@ -211,14 +212,16 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
     Movimento(12, "21", 4);
     Movimento(13, "22", 5);
     Movimento(10, "30", 6, 3, 1);
-    // A person and a unit of another condominium are not carried over.
+    // A person and a unit that here belong to another condominium are not carried over.
     Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data,idPersona,"
-         "idUnita) values(2,3,1,10,5,11,0,'2025-03-05',75,85)");
+         "idUnita) values(2,3,1,10,5,11,0,'2025-03-05',71,81)");
     QTemporaryDir cartella;
     const QString file = cartella.filePath(QStringLiteral("condominio.qfa"));
     ASSERT_TRUE(EsportaCondominio(condavero::FromQtString(file), 1, false, false, clsString()));
     // Here the chapters "Diviso" and "Extra" are known by other names; the years and accounts too, so that the
     // pickers show what the archive holds.
+    Exec("update Persone set idCondominio=5 where idPersona=71");
+    Exec("update Unita set idCondominio=5 where idUnita=81");
     Exec("update Capitoli set Nome='Diviso nuovo' where idCapitolo=12");
     Exec("update Capitoli set Nome='Extra nuovo' where idCapitolo=13");
     Exec("update Esercizi set Descrizione='Anno qui' where idEsercizio=9");
