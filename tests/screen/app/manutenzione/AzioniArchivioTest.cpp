@@ -265,6 +265,10 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
     };
     EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=4"), 5);
     EXPECT_EQ(riga(11), "10|0|0|500");
+    // Each with the date of its source.
+    EXPECT_EQ(Int("select count(*) from Movimenti a inner join Movimenti b on a.Numero=b.Numero and b.idGestione=3 "
+                  "where a.idGestione=4 and date(a.Data)=date(b.Data)"),
+              5);
     EXPECT_EQ(riga(1), "10|70|80|1234");
     EXPECT_EQ(Text("select Note from Movimenti where idGestione=4 and Numero=1"), "nota");
     EXPECT_EQ(riga(2), "11|70|80|10");

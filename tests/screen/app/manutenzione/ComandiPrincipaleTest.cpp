@@ -30,6 +30,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -547,6 +548,12 @@ TEST_P(RipristinoTest, WithShiftTheRestoreScriptGoesToTheClipboardAndNothingIsRe
     EXPECT_EQ(QGuiApplication::clipboard()->text().left(3), QStringLiteral("-- "));
     ASSERT_EQ(Domande.size(), 2u);
     EXPECT_EQ(Domande[1], "Ora Condavero si chiuder\u00e0 automaticamente e dovrai eventualmente riaprirlo.");
+    // Nothing is replaced, so no copy of the archive is made.
+    QStringList copie;
+    for (QDirIterator file(cartella_.path(), QDir::Files, QDirIterator::Subdirectories); file.hasNext();)
+        if (const QString nome = file.next(); nome.contains(QStringLiteral("prima_del_ripristino")))
+            copie << nome;
+    EXPECT_EQ(copie, QStringList{});
     if (!Engine->GetConnection()->Connected())
         Engine->GetConnection()->Open();
     EXPECT_EQ(Int("select count(*) from Persone where idPersona=99"), 1);
