@@ -17,6 +17,7 @@
 #include "engine/common/MouseWait.h"
 #include "engine/common/Progress.h"
 #include "engine/common/QtText.h"
+#include "engine/common/UtilDate.h"
 #include "engine/common/UtilDialogs.h"
 #include "engine/common/UtilFiles.h"
 #include "engine/common/UtilText.h"
@@ -627,9 +628,10 @@ void TfrmManutenzioneArchivi::cmdAcquisisciMovimentiClick()
             const int unita = archivio.SqlGetIntFieldByName(righe, clsString("idUnita"), 0);
             const vornbase::clsCurrency importo =
                 archivio.SqlGetCurrFieldByName(righe, clsString("Importo"), 0);
+            const vornbase::clsDateTime data = archivio.SqlGetDateFieldByName(righe, clsString("Data"), 0);
             movimenti->Append();
-            SetFieldAsDateTime(movimenti, "Data",
-                               archivio.SqlGetDateFieldByName(righe, clsString("Data"), 0).ToDouble());
+            // The archive's date by its parts: its own serial counts days from another origin.
+            SetFieldAsDateTime(movimenti, "Data", data.IsEmpty() ? 0.0 : condavero::TestoInData(data, true).Val);
             SetFieldAsInt(movimenti, "Numero", archivio.SqlGetIntFieldByName(righe, clsString("Numero"), 0));
             SetFieldAsId(movimenti, "idPersona", delCondominio("Persone", "idPersona", persona) ? persona : 0);
             SetFieldAsId(movimenti, "idUnita", delCondominio("Unita", "idUnita", unita) ? unita : 0);

@@ -16,6 +16,7 @@
 #include "engine/VornBase/package/clsPackage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -134,11 +135,8 @@ TEST_P(StatoPatrimonialeTest, ThePlantedEntryIsNamedAndFlagsAndTotalsComeBack)
     ASSERT_NE(form, nullptr);
     Cerca(form);
     ASSERT_EQ(Domande.size(), 4u);
-    EXPECT_EQ(Domande[2].rfind("Ho identificato un potenziale problema di Stato Patrimoniale al Movimento Numero 3 "
-                               "della Ordinaria diff: ",
-                               0),
-              0u)
-        << Domande[2];
+    EXPECT_EQ(Domande[2], "Ho identificato un potenziale problema di Stato Patrimoniale al Movimento Numero 3 della "
+                          "Ordinaria diff: 0,00");
     EXPECT_EQ(Fotografia(), prima);
     EXPECT_TRUE(form->lblMovimento->Caption().startsWith(QStringLiteral("Movimenti ["))) << form->lblMovimento->Caption().toStdString();
 }
@@ -173,7 +171,22 @@ TEST_P(StatoPatrimonialeTest, AnyAnswerButTwoYesesOnlySaysFinished)
     Rispondi();
     form->cmdVerificaDistruttivaSPClick();
     EXPECT_EQ(Domande.back(), "Finito");
-    // No entry at all: only the end.
+    // No entry that the search takes (one on a chapter of type S, one already ignored, one not actual, one of another
+    // condominium): only the end.
+    Exec("insert into Capitoli(idCapitolo,idEsercizio,idTabella,Nome,Tipo,Segno,Competenza,Ordine) "
+         "values(15,2,20,'Saldi','S',-1,'I',6)");
+    Movimento(15, "10", 1);
+    Exec("update Movimenti set bIgnora=" + Engine->SqlTrue() + " where idMovimento=" +
+         std::to_string(Movimento(10, "20", 2)));
+    Exec("update Movimenti set Tipo=2 where idMovimento=" + std::to_string(Movimento(10, "30", 3)));
+    Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) "
+         "values(8,5,'Altro 2025','2025-01-01','2025-12-31')");
+    Exec("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato,InizioGes,FineGes,Ordine) "
+         "values(9,5,8,'Altra',1,'2025-01-01','2025-12-31',1)");
+    Exec("insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Ordine) values(16,8,'Pulizie','U',-1,1)");
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data) "
+         "values(8,9,1,16,40,4,0,'2025-03-01')");
+    Exec("update Movimenti set bIgnora=" + Engine->SqlFalse() + " where bIgnora is null");
     Rispondi(vcl::IDYES);
     Rispondi(vcl::IDYES);
     Rispondi();
@@ -199,11 +212,16 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
     Movimento(12, "21", 4);
     Movimento(13, "22", 5);
     Movimento(10, "30", 6, 3, 1);
+    // A person and a unit that here belong to another condominium are not carried over.
+    Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data,idPersona,"
+         "idUnita) values(2,3,1,10,5,11,0,'2025-03-05',71,81)");
     QTemporaryDir cartella;
     const QString file = cartella.filePath(QStringLiteral("condominio.qfa"));
     ASSERT_TRUE(EsportaCondominio(condavero::FromQtString(file), 1, false, false, clsString()));
     // Here the chapters "Diviso" and "Extra" are known by other names; the years and accounts too, so that the
     // pickers show what the archive holds.
+    Exec("update Persone set idCondominio=5 where idPersona=71");
+    Exec("update Unita set idCondominio=5 where idUnita=81");
     Exec("update Capitoli set Nome='Diviso nuovo' where idCapitolo=12");
     Exec("update Capitoli set Nome='Extra nuovo' where idCapitolo=13");
     Exec("update Esercizi set Descrizione='Anno qui' where idEsercizio=9");
@@ -245,7 +263,12 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
                "|" + std::to_string(Int("select cast(Importo*100 as integer) from Movimenti where idGestione=4 and "
                                         "Numero=" + std::to_string(numero)));
     };
-    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=4"), 4);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=4"), 5);
+    EXPECT_EQ(riga(11), "10|0|0|500");
+    // Each with the date of its source.
+    EXPECT_EQ(Int("select count(*) from Movimenti a inner join Movimenti b on a.Numero=b.Numero and b.idGestione=3 "
+                  "where a.idGestione=4 and date(a.Data)=date(b.Data)"),
+              5);
     EXPECT_EQ(riga(1), "10|70|80|1234");
     EXPECT_EQ(Text("select Note from Movimenti where idGestione=4 and Numero=1"), "nota");
     EXPECT_EQ(riga(2), "11|70|80|10");
@@ -255,6 +278,54 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
     EXPECT_EQ(elencate, (std::vector<std::string>{
                             "Scegli l'Esercizio Esercizio da cui prelevare i Movimenti?:Esercizio 2025,Esercizio 2024",
                             "Scegli la Gestione Gestione da cui prelevare i Movimenti?:Straordinaria,Ordinaria"}));
+}
+
+TEST_P(AzioniArchivioTest, AFileThatIsNoArchiveOrAPickerCancelledCopiesNothing)
+{
+    Archivio();
+    Movimento(10, "10", 1);
+    // A second year, so that the year picker is shown too.
+    Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine,Ordine) "
+         "values(9,1,'Esercizio 2024','2024-01-01','2024-12-31',1)");
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("condominio.qfa"));
+    ASSERT_TRUE(EsportaCondominio(condavero::FromQtString(file), 1, false, false, clsString()));
+    const QString testo = cartella.filePath(QStringLiteral("testo.qfa"));
+    {
+        QFile scritto(testo);
+        ASSERT_TRUE(scritto.open(QIODevice::WriteOnly));
+        ASSERT_EQ(scritto.write("non sono un archivio"), 20);
+    }
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(4));
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    struct Caso {
+        QString File;
+        // The pickers' answers in turn (year, account): -1 cancels.
+        std::vector<int> Scelte;
+        std::vector<std::string> Domande;
+        int Copiati;
+    };
+    const Caso casi[] = {
+        {QString(), {}, {}, 0},
+        {testo, {}, {"Non riesco a leggere l'archivio " + testo.toStdString()}, 0},
+        {file, {-1}, {}, 0},
+        {file, {0, -1}, {}, 0},
+        {file, {0, 0}, {}, 1},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.File.toStdString() + " " + std::to_string(caso.Scelte.size()));
+        Domande.clear();
+        File(caso.File);
+        for (int scelta : caso.Scelte)
+            support::RispondiScelta(scelta, QStringLiteral("esercizio o gestione"));
+        for (std::size_t i = 0; i < caso.Domande.size(); ++i)
+            Rispondi();
+        form->cmdAcquisisciMovimentiClick();
+        EXPECT_EQ(Domande, caso.Domande);
+        EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=4"), caso.Copiati);
+    }
+    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=3"), 1);
 }
 
 TEST_P(AzioniArchivioTest, AnEntryRefusedUndoesTheWholeCopy)
@@ -300,40 +371,91 @@ TEST_P(AzioniArchivioTest, TheModulePagesAskedArePackedAsPictures)
     EXPECT_TRUE(Gestione.WriteSetting(clsString("Archivi"), condavero::FromQtString(archivi.path())));
     Engine->LoadSettings();
     EXPECT_TRUE(Gestione.WriteSetting(clsString("Archivi"), clsString()));
+    EXPECT_TRUE(Gestione.WriteSetting(clsString("PaginaModuliSostituti"), clsString("https://moduli.example/770")));
     const std::string moduli = Engine->ModuleFolder().ToStdString();
     ASSERT_EQ(moduli, archivi.path().toStdString() + "/Moduli");
     QDir().mkpath(QString::fromStdString(moduli));
-    const QString pacchetto =
-        QDir(QString::fromStdString(moduli)).filePath(QString::fromLatin1(fiscale::kModuloCertificazione) + ".dat");
     TfrmManutenzioneArchivi* form = Apri();
     ASSERT_NE(form, nullptr);
-    // The list cancelled ends the command.
-    Rispondi(vcl::IDYES);
-    File(pdf);
-    support::RispondiScelta(-1, QStringLiteral("modulo"));
-    form->cmdAggiornamentiFiscaliClick();
-    EXPECT_FALSE(QFile::exists(pacchetto));
-
-    Rispondi(vcl::IDYES);
-    File(pdf);
-    support::RispondiScelta(0, QStringLiteral("modulo"));
-    Digita(QStringLiteral("1"));
-    Digita(QStringLiteral("8"));
-    Rispondi();
-    Rispondi();
-    form->cmdAggiornamentiFiscaliClick();
-    ASSERT_TRUE(QFile::exists(pacchetto));
-    EXPECT_EQ(Domande[Domande.size() - 2], "La grafica del modulo \xC3\xA8 pronta: caricala sul sito in download/moduli");
-    EXPECT_EQ(Domande.back(), "Aggiorna il modulo CertificazioneRitenute2025.mvq e carica il .mvq rinominandolo in "
-                              ".mvq.dat");
-    QTemporaryDir estratti;
-    vornbase::clsCStrings nomi;
-    ASSERT_GT(vornbase::clsPackage::Unpack(condavero::FromQtString(pacchetto), condavero::FromQtString(estratti.path()),
-                                           clsString(), &nomi),
-              0);
-    EXPECT_EQ(QDir(estratti.path()).entryList(QDir::Files), QStringList{QStringLiteral("CertificazioneRitenute2025_1.jpg")});
-    ASSERT_FALSE(Aperti.empty());
-    EXPECT_EQ(Aperti.back(), moduli);
+    const std::string avviso = "Funzione riservata all'assistenza.\n\nScarica dal sito dell'Agenzia delle Entrate il "
+                               "modulo PDF aggiornato; dovrai poi aprirlo e completare la configurazione.";
+    const std::string certificazione = fiscale::kModuloCertificazione;
+    const std::string modello770 = fiscale::kModulo770;
+    const std::string pronto = "La grafica del modulo \xC3\xA8 pronta: caricala sul sito in download/moduli";
+    const std::string illeggibile = "Non riesco a leggere le pagine del PDF.";
+    const std::string primaCert = "Numero della pagina di frontespizio=1";
+    const std::string primo770 = "Numero della pagina di frontespizio=2";
+    const std::string secondaCert = "Numero della pagina per lavoro autonomo=8";
+    const std::string secondo770 = "Numero della pagina del quadro ST=23";
+    struct Caso {
+        QString Pdf;
+        int Modulo;  // -1: the list cancelled
+        std::vector<QString> Pagine;
+        // Each box's question and proposal, then each message.
+        std::vector<std::string> Domande;
+        // The pictures packed; none: no package.
+        QStringList Immagini;
+        int Massimo;  // the bar's end, 0 when it is not reached
+    };
+    const std::vector<Caso> casi = {
+        {pdf, -1, {}, {avviso}, {}, 0},
+        // A page beyond the count: only those that exist, and the bar ends at the last one.
+        {pdf, 0, {QStringLiteral("1"), QStringLiteral("8")}, {avviso, primaCert, secondaCert, pronto,
+         "Aggiorna il modulo " + certificazione + ".mvq e carica il .mvq rinominandolo in .mvq.dat"},
+         {QString::fromStdString(certificazione + "_1.jpg")}, 3},
+        // The last page too, numbered from 1 in page order.
+        {pdf, 0, {QStringLiteral("3"), QStringLiteral("2")}, {avviso, primaCert, secondaCert, pronto,
+         "Aggiorna il modulo " + certificazione + ".mvq e carica il .mvq rinominandolo in .mvq.dat"},
+         {QString::fromStdString(certificazione + "_1.jpg"), QString::fromStdString(certificazione + "_2.jpg")}, 3},
+        {pdf, 1, {QStringLiteral("2"), QStringLiteral("1")}, {avviso, primo770, secondo770, pronto,
+         "Aggiorna il modulo " + modello770 + ".mvq e carica il .mvq rinominandolo in .mvq.dat"},
+         {QString::fromStdString(modello770 + "_1.jpg"), QString::fromStdString(modello770 + "_2.jpg")}, 2},
+        // No page asked exists: told, nothing packed.
+        {pdf, 0, {QStringLiteral("4"), QStringLiteral("9")}, {avviso, primaCert, secondaCert, illeggibile}, {}, 3},
+        // A page 0, or no number, ends it.
+        {pdf, 0, {QStringLiteral("0")}, {avviso, primaCert}, {}, 0},
+        {pdf, 0, {QStringLiteral("1"), QStringLiteral("0")}, {avviso, primaCert, secondaCert}, {}, 0},
+        {pdf, 0, {QStringLiteral("1x")}, {avviso, primaCert, "'1x' non \xC3\xA8 un numero intero valido"}, {}, 0},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Modulo);
+        SCOPED_TRACE(caso.Pagine.empty() ? std::string() : caso.Pagine.front().toStdString());
+        for (const std::string& radice : {certificazione, modello770})
+            QFile::remove(QDir(QString::fromStdString(moduli)).filePath(QString::fromStdString(radice + ".dat")));
+        Domande.clear();
+        Aperti.clear();
+        form->bar->SetMax(0);
+        Rispondi(vcl::IDYES);
+        File(caso.Pdf);
+        support::RispondiScelta(caso.Modulo, QStringLiteral("modulo"));
+        for (const QString& pagina : caso.Pagine)
+            support::Answer(
+                [this, pagina](vcl::TModalCall& call) {
+                    Domande.push_back(call.Text.toStdString() + "=" + call.Value.toStdString());
+                    call.Value = pagina;
+                    return static_cast<int>(vcl::IDOK);
+                },
+                QStringLiteral("pagina"));
+        for (std::size_t i = 1 + caso.Pagine.size(); i < caso.Domande.size(); ++i)
+            Rispondi();
+        form->cmdAggiornamentiFiscaliClick();
+        EXPECT_EQ(Domande, caso.Domande);
+        EXPECT_EQ(form->bar->maximum(), caso.Massimo);
+        const QString pacchetto = QDir(QString::fromStdString(moduli))
+                                      .filePath(QString::fromStdString((caso.Modulo == 1 ? modello770 : certificazione) + ".dat"));
+        ASSERT_EQ(QFile::exists(pacchetto), !caso.Immagini.isEmpty());
+        if (caso.Immagini.isEmpty()) {
+            EXPECT_EQ(Aperti, std::vector<std::string>{"https://moduli.example/770"});
+            continue;
+        }
+        QTemporaryDir estratti;
+        vornbase::clsCStrings nomi;
+        ASSERT_GT(vornbase::clsPackage::Unpack(condavero::FromQtString(pacchetto),
+                                               condavero::FromQtString(estratti.path()), clsString(), &nomi),
+                  0);
+        EXPECT_EQ(QDir(estratti.path()).entryList(QDir::Files), caso.Immagini);
+        EXPECT_EQ(Aperti, (std::vector<std::string>{"https://moduli.example/770", moduli}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, AzioniArchivioTest, ::testing::Values("SQLite", "PostgreSQL"),

@@ -5,11 +5,14 @@
 #include "screen/app/shell/Fabbrica.h"
 #include "screen/app/shell/ManutenzioneArchivi.h"
 #include "engine/data/clsEngineADO.h"
+#include "engine/routines/Manutenzione.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/LimiteFile.h"
 
 #include "engine/VornBase/clsCStrings.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 
@@ -186,6 +189,79 @@ TEST_P(AzioniTest, RewriteTablesWithNoTableListedDropsNoIndex)
     Engine->Connect();
 }
 
+// An index that cannot be made again is told and logged; the tables are rewritten and the archives closed all the
+// same.
+TEST_P(AzioniTest, AnIndexThatCannotBeMadeAgainIsToldAndLogged)
+{
+    Archivio();
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    form->memTabelle->SetText(QStringLiteral("Persone"));
+    // The name of the first index made again, taken by a table while the indexes are down.
+    const std::string crea = TestoIndici(false, true, {"Persone"});
+    const std::size_t inizio = crea.find("index ") + 6;
+    ASSERT_NE(inizio, std::string::npos + 6);
+    const std::string indice = crea.substr(inizio, crea.find(' ', inizio) - inizio);
+    support::Answer(
+        [this, indice](vcl::TModalCall& call) {
+            Domande.push_back(call.Text.toStdString());
+            Exec("create table " + indice + "(x integer)");
+            return static_cast<int>(vcl::IDNO);
+        },
+        QStringLiteral("indici"));
+    Rispondi();
+    Rispondi();
+    form->cmdRiscriviTabelleClick();
+    ASSERT_EQ(Domande.size(), 3u);
+    EXPECT_EQ(Domande[1].rfind("Operazione non effettuata!\n\n", 0), 0u) << Domande[1];
+    EXPECT_EQ(Domande[2], "Ora chiudi e riapri Condavero");
+    ASSERT_EQ(Aperti.size(), 1u);
+    QFile log(QString::fromStdString(Aperti[0]));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().toStdString(), "Persone\t1\r\nindici\t-1\r\n");
+    bArchiviChiusi = false;
+    Engine->Connect();
+    EXPECT_EQ(Int("select count(*) from Persone"), 3);
+}
+
+// A log that cannot be written is said with its name and nothing is opened or left; the archives are closed all the
+// same.
+TEST_P(AzioniTest, ARebuildLogThatCannotBeWrittenIsSaidAndLeavesNoFile)
+{
+    // The limit on what this process writes would stop the archive's own file too: only the server's lies beyond.
+    if (!IsPostgres())
+        GTEST_SKIP() << "l'archivio su file non si riscrive oltre il limite";
+    Archivio();
+    Movimento(10, "100", 1);
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    form->memTabelle->SetText(QStringLiteral("Movimenti\r\nPersone"));
+    // The safe writer's temporaries of this process.
+    const auto temporanei = [] {
+        return QDir(QDir::tempPath()).entryList({QStringLiteral(".~%1-*").arg(getpid())}, QDir::Files | QDir::Hidden);
+    };
+    Rispondi(vcl::IDNO);
+    Rispondi();
+    Rispondi();
+    {
+        const support::FileSizeLimit pieno(8);
+        ASSERT_TRUE(pieno.Set());
+        form->cmdRiscriviTabelleClick();
+    }
+    ASSERT_EQ(Domande.size(), 3u);
+    const std::string detto = "Non riesco a scrivere il file " + QDir::tempPath().toStdString() + "/cndv_.";
+    EXPECT_EQ(Domande[1].rfind(detto, 0), 0u) << Domande[1];
+    EXPECT_EQ(Domande[1].substr(Domande[1].size() - 4), ".txt") << Domande[1];
+    EXPECT_EQ(Domande[2], "Ora chiudi e riapri Condavero");
+    EXPECT_TRUE(bArchiviChiusi);
+    EXPECT_EQ(Aperti, std::vector<std::string>{});
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Domande[1].substr(30))));
+    EXPECT_EQ(temporanei(), QStringList{});
+    bArchiviChiusi = false;
+    Engine->Connect();
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 1);
+}
+
 TEST_P(AzioniTest, SubAccountsOfAnOpenedYearGetTheCopyOfTheirSourceMaster)
 {
     Archivio({"update Capitoli set idSottoContoDi=12 where idCapitolo in(10,11)",
@@ -199,7 +275,10 @@ TEST_P(AzioniTest, SubAccountsOfAnOpenedYearGetTheCopyOfTheirSourceMaster)
               "values(61,6,'Pulizie','U',-1,2,10)",
               "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Ordine,idFromCap,idSottoContoDi) "
               "values(62,6,'Quote','E',1,3,11,61)",
-              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Ordine) values(63,6,'Nuovo','U',-1,4)"});
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Ordine) values(63,6,'Nuovo','U',-1,4)",
+              // A second copy of the source master: the lowest id is taken.
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Ordine,idFromCap) "
+              "values(64,6,'Diviso bis','M',-1,5,12)"});
     TfrmManutenzioneArchivi* form = Apri();
     ASSERT_NE(form, nullptr);
     const auto maestri = [this] {
@@ -233,9 +312,10 @@ TEST_P(AzioniTest, Base64EncodesOnceAndDecodesBackByteForByte)
          "\xC3\xA0\xC3\xA8 " + lungo + "')");
     Exec("insert into DettaglioVoci(idDettaglioVoci,idEsercizio,Ordine,Testo) values(2,2,2,'testo semplice')");
     Exec("insert into DettaglioVoci(idDettaglioVoci,idEsercizio,Ordine,Testo) values(3,0,3,'di nessun anno')");
+    Exec("insert into DettaglioVoci(idDettaglioVoci,idEsercizio,Ordine,Testo) values(4,2,4,'   ')");
     const auto testi = [this] {
         std::vector<std::string> out;
-        for (int id = 1; id <= 3; ++id)
+        for (int id = 1; id <= 4; ++id)
             out.push_back(Text("select Testo from DettaglioVoci where idDettaglioVoci=" + std::to_string(id)));
         return out;
     };
@@ -254,7 +334,18 @@ TEST_P(AzioniTest, Base64EncodesOnceAndDecodesBackByteForByte)
     EXPECT_NE(codificati[0], originali[0]);
     EXPECT_NE(codificati[1], originali[1]);
     EXPECT_EQ(codificati[2], originali[2]);
-    EXPECT_NE(codificati[0].find("\r\n"), std::string::npos);
+    EXPECT_EQ(codificati[3], originali[3]);
+    // Lines of 256 characters, the last one the rest.
+    std::vector<std::size_t> righe;
+    for (std::size_t inizio = 0; inizio <= codificati[0].size();) {
+        const std::size_t fine = std::min(codificati[0].find("\r\n", inizio), codificati[0].size());
+        righe.push_back(fine - inizio);
+        inizio = fine + 2;
+    }
+    ASSERT_GE(righe.size(), 2u);
+    EXPECT_EQ(std::count(righe.begin(), righe.end() - 1, 256u), std::ptrdiff_t(righe.size() - 1));
+    EXPECT_GT(righe.back(), 0u);
+    EXPECT_LE(righe.back(), 256u);
     EXPECT_EQ(codificati[0].find(' '), std::string::npos);
     premi(true);
     EXPECT_EQ(testi(), codificati);

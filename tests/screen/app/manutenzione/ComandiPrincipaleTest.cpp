@@ -23,11 +23,14 @@
 #include "screen/platform/vcl/StdCtrls.h"
 #include "tests/support/Attesa.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/LimiteFile.h"
 
 #include "engine/VornBase/clsStrings.h"
+#include "engine/VornFerrolo/archive/clsArchivio.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -51,6 +54,21 @@ namespace {
 using contesto::test::BackendName;
 using vornbase::clsString;
 namespace fs = std::filesystem;
+
+// The condominiums' names an exported archive holds, sorted.
+std::vector<std::string> CondominiEsportati(const QString& file)
+{
+    ferrolo::clsArchivio archivio;
+    if (archivio.LoadArchiveFile(condavero::FromQtString(file)) != 1)
+        return {"illeggibile"};
+    const int righe = archivio.SqlQuery(clsString("select Nome from Condomini"), false, clsString());
+    std::vector<std::string> nomi;
+    for (archivio.SqlFirst(righe); righe >= 0 && !archivio.SqlEof(righe); archivio.SqlNext(righe))
+        nomi.push_back(archivio.SqlGetTextFieldByName(righe, clsString("Nome"), 0).ToUtf8().ToStdString());
+    archivio.SqlClose(righe);
+    std::sort(nomi.begin(), nomi.end());
+    return nomi;
+}
 
 std::string Content(const std::string& path)
 {
@@ -163,7 +181,8 @@ private:
 
 TEST_P(ComandiTest, TheExportProposesTheNameInCapitalsAsksUnderShiftAndAlwaysOpensTheCondominiumList)
 {
-    Archivio({"update Condomini set Nome=' Via Roma, 129 (Scala z)' where idCondominio=1"});
+    // Every character at the edges of the letters and digits kept.
+    Archivio({"update Condomini set Nome=' Zona Alta, 109 (scala z/9:@[`{)' where idCondominio=1"});
     TfrmMain* finestra = Principale({"frmCondomini"});
     QTemporaryDir cartella;
     struct Caso {
@@ -172,14 +191,18 @@ TEST_P(ComandiTest, TheExportProposesTheNameInCapitalsAsksUnderShiftAndAlwaysOpe
         bool Annulla;
         const char* Proposto;
         std::vector<std::string> Domande;
+        std::vector<std::string> Condomini;
     };
     const Caso casi[] = {
-        {"actEsporta", false, false, "VIA_ROMA__129__SCALA_Z_", {"Esportazione terminata."}},
-        {"actEsportaTutti", false, false, "Condomini.qfa", {"Esportazione terminata."}},
-        {"actEsporta", true, false, "VIA_ROMA__129__SCALA_Z_",
+        {"actEsporta", false, false, "ZONA_ALTA__109__SCALA_Z_9______", {"Esportazione terminata."},
+         {" Zona Alta, 109 (scala z/9:@[`{)"}},
+        {"actEsportaTutti", false, false, "Condomini.qfa", {"Esportazione terminata."},
+         {" Zona Alta, 109 (scala z/9:@[`{)", "Secondo"}},
+        {"actEsporta", true, false, "ZONA_ALTA__109__SCALA_Z_9______",
          {"Codifico il file in UTF8?\n\n(rispondere 'No' se non si \u00e8 sicuri)", "Salvo un archivio vuoto?",
-          "Esportazione terminata."}},
-        {"actEsporta", false, true, "VIA_ROMA__129__SCALA_Z_", {}},
+          "Esportazione terminata."},
+         {" Zona Alta, 109 (scala z/9:@[`{)"}},
+        {"actEsporta", false, true, "ZONA_ALTA__109__SCALA_Z_9______", {}, {}},
     };
     int n = 0;
     for (const Caso& caso : casi) {
@@ -205,6 +228,8 @@ TEST_P(ComandiTest, TheExportProposesTheNameInCapitalsAsksUnderShiftAndAlwaysOpe
         EXPECT_EQ(proposto, caso.Proposto);
         EXPECT_EQ(Domande, caso.Domande);
         EXPECT_EQ(QFile::exists(file), !caso.Annulla);
+        if (!caso.Annulla)
+            EXPECT_EQ(CondominiEsportati(file), caso.Condomini);
         EXPECT_EQ(FormAperte, std::vector<std::string>{"frmCondomini"});
     }
     // The one written with both questions answered No holds what the plain one holds (but its time stamp).
@@ -247,8 +272,30 @@ TEST_P(ComandiTest, AnExportNamedWithoutItsExtensionTakesItAndOneThatCannotBeWri
             EXPECT_GT(QFileInfo(caso.Scritto).size(), 0);
         }
     }
+    // One that fails over a file leaves that file whole, with nothing beside it.
+    const QString vecchio = cartella.filePath(QStringLiteral("vecchio.qfa"));
+    {
+        QFile prima(vecchio);
+        ASSERT_TRUE(prima.open(QIODevice::WriteOnly));
+        ASSERT_EQ(prima.write("archivio di prima"), 17);
+    }
+    Domande.clear();
+    support::Answer(
+        [&](vcl::TModalCall& call) {
+            call.Value = vecchio;
+            return static_cast<int>(vcl::IDOK);
+        },
+        QStringLiteral("file"));
+    Risposta(vcl::IDOK);
+    {
+        const support::FileSizeLimit pieno(64);
+        ASSERT_TRUE(pieno.Set());
+        EXPECT_TRUE(finestra->EseguiComando("actEsporta"));
+    }
+    EXPECT_EQ(Domande, std::vector<std::string>{"Operazione non effettuata!"});
+    EXPECT_EQ(Content(vecchio.toStdString()), "archivio di prima");
     EXPECT_EQ(QDir(cartella.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{QStringLiteral("senza.qfa")});
+              (QStringList{QStringLiteral("senza.qfa"), QStringLiteral("vecchio.qfa")}));
 }
 
 TEST_P(ComandiTest, DeletingEveryCondominiumNeedsTheRightAndStopsAtTheFirstNo)
@@ -501,6 +548,12 @@ TEST_P(RipristinoTest, WithShiftTheRestoreScriptGoesToTheClipboardAndNothingIsRe
     EXPECT_EQ(QGuiApplication::clipboard()->text().left(3), QStringLiteral("-- "));
     ASSERT_EQ(Domande.size(), 2u);
     EXPECT_EQ(Domande[1], "Ora Condavero si chiuder\u00e0 automaticamente e dovrai eventualmente riaprirlo.");
+    // Nothing is replaced, so no copy of the archive is made.
+    QStringList copie;
+    for (QDirIterator file(cartella_.path(), QDir::Files, QDirIterator::Subdirectories); file.hasNext();)
+        if (const QString nome = file.next(); nome.contains(QStringLiteral("prima_del_ripristino")))
+            copie << nome;
+    EXPECT_EQ(copie, QStringList{});
     if (!Engine->GetConnection()->Connected())
         Engine->GetConnection()->Open();
     EXPECT_EQ(Int("select count(*) from Persone where idPersona=99"), 1);
