@@ -17,7 +17,9 @@ and through the engine's tree paths) fails unless it tells a reader apart (SoloL
 writes nothing for a reader. A double click that writes asks the right too: given to `SuDoppioClic` it is declared by
 its last argument `true`, given to a grid's row by `.doppioClicScrive = true`, given to a control's own `OnDblClick` it
 asks the right itself (ScritturaConsentita and its kin); a form that takes double clicks in an event filter of its own
-fails, for the rights sweep double-clicks only what has a handler it can see. Each finding is printed as "file:line: what" and the check exits with 1. The few
+fails, for the rights sweep double-clicks only what has a handler it can see. A key a control takes itself (its
+`OnKeyDown`, `OnKeyPress` or `OnKeyUp`) that writes asks the right itself too. Each finding is printed as
+"file:line: what" and the check exits with 1. The few
 handlers listed in EXCEPTIONS, each with its reason, are left out.
 
 Usage: write-right-check.py [--root FOLDER]
@@ -110,6 +112,8 @@ DOUBLE_SEAM = re.compile(r'\bSuDoppioClic\s*\(')
 DOUBLE_ROW = re.compile(r'\.doppioClic\s*=\s*')
 DOUBLE_OWN = re.compile(r'\b(\w+)\s*(?:->|\.)\s*OnDblClick\s*=\s*')
 DOUBLE_FILTER = re.compile(r'\bMouseButtonDblClick\b')
+# A key a control takes itself.
+KEY_OWN = re.compile(r'\b(\w+)\s*(?:->|\.)\s*On(?:KeyDown|KeyPress|KeyUp)\s*=\s*')
 # The folders whose forms take no rights: the set-up tool runs before any operator exists.
 DOUBLE_FILTER_FOLDERS = ('screen/setuptool/',)
 RIGHT_ASKED = re.compile(r'\b(ScritturaNegata|ScritturaConsentita)\s*\(')
@@ -348,6 +352,12 @@ def double_clicks(rel, code, bodies):
         for match in DOUBLE_FILTER.finditer(code):
             problems.append(f'{rel}:{line(match.start())}: a double click taken by a filter of the form, which the '
                             f'rights sweep cannot see (SuDoppioClic)')
+    for match in KEY_OWN.finditer(code):
+        handler = click_value(code, match.end())
+        statement = writes(handler, bodies)
+        if statement and not asks_right(handler, bodies):
+            problems.append(f'{rel}:{line(match.start())}: {match.group(1)}\'s key runs {statement} without asking the '
+                            f'right (ScritturaConsentita)')
     return problems
 
 

@@ -151,8 +151,10 @@ TfrmOperatori::TfrmOperatori(QWidget* owner) : TfrmMDIScheda(owner)
     // The Delete key empties the administrator.
     lkcmbAmministratore->OnKeyDown = [this](QObject*, int& tasto, Qt::KeyboardModifiers) {
         if (tasto == vcl::VK_DELETE && lkcmbAmministratore->Field() != nullptr && Master() != nullptr) {
-            EditRecord(Master());
-            lkcmbAmministratore->Field()->Clear();
+            if (!ScritturaNegata()) {
+                EditRecord(Master());
+                lkcmbAmministratore->Field()->Clear();
+            }
             tasto = 0;
         }
     };

@@ -1,4 +1,5 @@
 #include "screen/common/forms/DefaultForm.h"
+#include "screen/common/forms/Mdi.h"
 
 #include "engine/common/MouseWait.h"
 #include "engine/data/FieldUtilities.h"
@@ -45,7 +46,8 @@ void TfrmDefaultForm::txtInvioKeyDown(QObject*, int& key, Qt::KeyboardModifiers)
         auto* combo = dynamic_cast<vcl::TDBLookupComboBox*>(active);
         if (combo == nullptr)
             return;
-        if (db::TField* field = combo->Field(); field != nullptr && field->DataSet() != nullptr) {
+        if (db::TField* field = combo->Field();
+            field != nullptr && field->DataSet() != nullptr && ScritturaConsentita(combo)) {
             EditRecord(field->DataSet());
             ClearField(field->DataSet(), field->FieldName());
         }

@@ -928,7 +928,8 @@ void TfrmMdi::dbgKeyPress(QObject* sender, QChar& key)
             grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), 0));
             if (set != nullptr) {
                 set->Next();
-                if (set->Eof() && !grid->ReadOnly)
+                // A reader's Enter at the last row adds none.
+                if (set->Eof() && !grid->ReadOnly && !ScritturaNegata())
                     set->Append();
             }
         } else {

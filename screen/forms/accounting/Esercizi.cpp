@@ -116,8 +116,10 @@ TfrmEsercizi::TfrmEsercizi(QWidget* owner) : TfrmMDIScheda(owner)
     // The Delete key clears the link.
     lkcmbToEse->OnKeyDown = [this, master](QObject*, int& tasto, Qt::KeyboardModifiers) {
         if (tasto == vcl::VK_DELETE && lkcmbToEse->Field() != nullptr && master->DataSet() != nullptr) {
-            EditRecord(master->DataSet());
-            lkcmbToEse->Field()->Clear();
+            if (condavero::ScritturaConsentita(lkcmbToEse)) {
+                EditRecord(master->DataSet());
+                lkcmbToEse->Field()->Clear();
+            }
             tasto = 0;
         }
     };

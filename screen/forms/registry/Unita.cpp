@@ -242,8 +242,10 @@ void TfrmUnita::CostruisciUnita()
     for (vcl::TDBLookupComboBox* box : {tipo, gruppo, pertinenza})
         box->OnKeyDown = [box, master](QObject*, int& tasto, Qt::KeyboardModifiers) {
             if (tasto == vcl::VK_DELETE && box->Field() != nullptr && master->DataSet() != nullptr) {
-                EditRecord(master->DataSet());
-                box->Field()->Clear();
+                if (condavero::ScritturaConsentita(box)) {
+                    EditRecord(master->DataSet());
+                    box->Field()->Clear();
+                }
                 tasto = 0;
             }
         };
