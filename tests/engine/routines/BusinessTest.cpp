@@ -232,6 +232,8 @@ TEST_P(EsercizioTest, AYearsSpanIsAcceptedAtEachBoundAndRefusedOneDayPast)
                        "values(1,'Esercizio 2024','2024-01-01','2024-12-31')");
     Connection.Execute("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) "
                        "values(2,'Altro','2025-01-01','2025-12-31')");
+    Connection.Execute("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) "
+                       "values(1,'Esercizio 2030','2030-01-01','2030-12-31')");
     const std::string fuori = " non pu\xF2 essere registrato: ";
     const std::string comune = " ha giorni in comune con l'Esercizio \"Esercizio 2024\" (dal 01/01/2024 al "
                                "31/12/2024): gli Esercizi dello stesso Condominio non possono sovrapporsi.";
@@ -262,6 +264,9 @@ TEST_P(EsercizioTest, AYearsSpanIsAcceptedAtEachBoundAndRefusedOneDayPast)
          "L'Esercizio \"Prima\" (dal 01/01/2023 al 01/01/2024)" + comune},
         {0, "Dopo", Giorno(2024, 12, 31), Giorno(2025, 12, 30),
          "L'Esercizio \"Dopo\" (dal 31/12/2024 al 30/12/2025)" + comune},
+        // Over two years: the first of them named.
+        {0, "Lungo", Giorno(2024, 6, 1), Giorno(2030, 6, 1),
+         "L'Esercizio \"Lungo\" (dal 01/06/2024 al 01/06/2030)" + comune},
         // The year itself moved over its own days.
         {1, "Esercizio 2024", Giorno(2024, 7, 1), Giorno(2025, 6, 30), ""},
     };

@@ -672,8 +672,15 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
     rate->Close();
     rate->Open();
     ASSERT_TRUE(LocateId(rate, "idRata", 81));
-    Rispondi(vcl::IDNO);
+    std::string domanda;
+    support::Answer(
+        [&domanda](vcl::TModalCall& call) {
+            domanda = call.Text.toStdString();
+            return static_cast<int>(vcl::IDNO);
+        },
+        "domanda");
     EXPECT_THROW(rate->Delete(), std::runtime_error);
+    EXPECT_EQ(domanda, "Cancello la Rata del 31/01/2024");
     EXPECT_EQ(Int("select count(*) from RateTotali where idRata=81"), 1);
     ASSERT_TRUE(LocateId(rate, "idRata", 81));
     Rispondi(vcl::IDYES);
@@ -1397,10 +1404,17 @@ TEST_P(RegoleTest, ASplitGoesOnlyOntoAChapterOfAKindAndCompetenceThatShares)
                   std::to_string(caso.Valore) + " " + std::to_string(caso.Ordine))
             << caso.Derivato;
     }
+    // A split without the chapter it goes onto asks for it; the list closed, the row stays without one.
+    ASSERT_TRUE(LocateId(capitoli, "idCapitolo", 75));
+    derivati->Append();
+    Scegli(-1);
+    derivati->Post();
+    EXPECT_EQ(Int("select count(*) from CapitoliDerivati where idCapitolo=75 and coalesce(idDerivato,0)=0"), 1);
     // A split marks its own chapter changed, not the one it goes onto; a refused one marks none.
-    EXPECT_EQ(Text("select count(*) from Capitoli where bModificato=" + sqlEngine->SqlTrue()), "2");
-    EXPECT_EQ(Text("select count(*) from Capitoli where idCapitolo in(70,77) and bModificato=" + sqlEngine->SqlTrue()),
-              "2");
+    EXPECT_EQ(Text("select count(*) from Capitoli where bModificato=" + sqlEngine->SqlTrue()), "3");
+    EXPECT_EQ(Text("select count(*) from Capitoli where idCapitolo in(70,75,77) and bModificato=" +
+                   sqlEngine->SqlTrue()),
+              "3");
 }
 
 // The balance of an account goes to one item of a kind "initial" or "final" of the year; any other item is told and

@@ -521,6 +521,11 @@ TEST_P(MovCCFormTest, TheUpdateRecountsEveryAccountOfTheCondominiumAndARepairTak
     EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(banca)), 5500);
     EXPECT_EQ(form->txtSaldoFinale->Text(), Euro(5000));
     EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(cassa)), 700);
+    // The card stays on the account it showed.
+    ASSERT_TRUE(LocateId(form->Master(), "idConto", cassa));
+    support::Click(form->cmdAggiornaSaldi);
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idConto"), cassa);
+    EXPECT_EQ(form->txtSaldoFinale->Text(), Euro(700));
 
     const int senzaCondominio = Registrazione(banca, entrata, "04-01", "3");
     Exec("update MovCC set idCondominio=null where idMovCC=" + std::to_string(senzaCondominio));
