@@ -232,6 +232,8 @@ TEST_P(EsercizioTest, AYearsSpanIsAcceptedAtEachBoundAndRefusedOneDayPast)
                        "values(1,'Esercizio 2024','2024-01-01','2024-12-31')");
     Connection.Execute("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) "
                        "values(2,'Altro','2025-01-01','2025-12-31')");
+    Connection.Execute("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) "
+                       "values(1,'Esercizio 2030','2030-01-01','2030-12-31')");
     const std::string fuori = " non pu\xF2 essere registrato: ";
     const std::string comune = " ha giorni in comune con l'Esercizio \"Esercizio 2024\" (dal 01/01/2024 al "
                                "31/12/2024): gli Esercizi dello stesso Condominio non possono sovrapporsi.";
@@ -262,6 +264,9 @@ TEST_P(EsercizioTest, AYearsSpanIsAcceptedAtEachBoundAndRefusedOneDayPast)
          "L'Esercizio \"Prima\" (dal 01/01/2023 al 01/01/2024)" + comune},
         {0, "Dopo", Giorno(2024, 12, 31), Giorno(2025, 12, 30),
          "L'Esercizio \"Dopo\" (dal 31/12/2024 al 30/12/2025)" + comune},
+        // Over two years: the first of them named.
+        {0, "Lungo", Giorno(2024, 6, 1), Giorno(2030, 6, 1),
+         "L'Esercizio \"Lungo\" (dal 01/06/2024 al 01/06/2030)" + comune},
         // The year itself moved over its own days.
         {1, "Esercizio 2024", Giorno(2024, 7, 1), Giorno(2025, 6, 30), ""},
     };
@@ -275,6 +280,8 @@ TEST_P(EsercizioTest, TheYearCardKeepsEachDateAtItsBoundAndMovesItOnePast)
 {
     Connection.Execute("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) "
                        "values(1,'Esercizio 2024','2024-01-01','2024-12-31')");
+    Connection.Execute("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) "
+                       "values(1,'Esercizio 2041','2041-01-01','2041-12-31')");
     db::TADOTable esercizi;
     esercizi.SetConnection(&Connection);
     esercizi.SetTableName("Esercizi");
@@ -290,7 +297,7 @@ TEST_P(EsercizioTest, TheYearCardKeepsEachDateAtItsBoundAndMovesItOnePast)
     };
     struct Caso {
         double inizio, fine, fineInteressi;
-        long long arrotondamento;
+        std::optional<long long> arrotondamento;  // none: left empty
         int da, a;  // -1: the year itself
         std::string atteso;
     };
@@ -303,6 +310,8 @@ TEST_P(EsercizioTest, TheYearCardKeepsEachDateAtItsBoundAndMovesItOnePast)
         {Giorno(2028, 2, 29), Giorno(2028, 12, 31), Giorno(2028, 3, 1), -1, 7, -1,
          "29/02/2028 31/12/2028 01/03/2028 100 7 -"},
         {Giorno(1900, 1, 1), Giorno(1900, 12, 31), 0, 50, 0, 0, "01/01/1900 31/12/1900 31/12/1900 50 - -"},
+        // An empty rounding takes the cent.
+        {Giorno(2029, 1, 1), Giorno(2029, 12, 31), 0, std::nullopt, 0, 0, "01/01/2029 31/12/2029 31/12/2029 100 - -"},
         {Giorno(9999, 1, 1), Giorno(9999, 12, 31), 0, 50, 0, 0, "01/01/9999 31/12/9999 31/12/9999 50 - -"},
         // The end before the start: after its start's year.
         {Giorno(2030, 12, 31), Giorno(2030, 1, 1), 0, 50, 0, 0, "31/12/2030 31/12/2031 31/12/2030 50 - -"},
@@ -322,7 +331,10 @@ TEST_P(EsercizioTest, TheYearCardKeepsEachDateAtItsBoundAndMovesItOnePast)
         SetFieldAsDateTime(&esercizi, "Fine", c.fine);
         if (c.fineInteressi != 0)
             SetFieldAsDateTime(&esercizi, "FineInteressi", c.fineInteressi);
-        SetFieldAsCurrency(&esercizi, "ArrRate", db::Currency::FromScaled(c.arrotondamento));
+        if (c.arrotondamento)
+            SetFieldAsCurrency(&esercizi, "ArrRate", db::Currency::FromScaled(*c.arrotondamento));
+        else
+            ClearField(&esercizi, "ArrRate");
         for (const auto& [campo, valore] : {std::pair{"idFromEse", c.da}, std::pair{"idToEse", c.a}})
             if (valore != 0)
                 SetFieldAsInt(&esercizi, campo, valore < 0 ? id : valore);
@@ -332,7 +344,8 @@ TEST_P(EsercizioTest, TheYearCardKeepsEachDateAtItsBoundAndMovesItOnePast)
         EXPECT_EQ(riga(), c.atteso) << c.atteso;
         esercizi.Delete();
     }
-    // Refused as typed, a day out of the centuries or on the other year: the stored row stays.
+    // Refused as typed, a day out of the centuries or on another year, the start or the end alone moved onto it:
+    // the stored row stays.
     const int id = nuovo();
     for (const auto& [inizio, fine, messaggio] :
          {std::tuple{Giorno(1899, 12, 31), Giorno(1900, 12, 31),
@@ -341,6 +354,14 @@ TEST_P(EsercizioTest, TheYearCardKeepsEachDateAtItsBoundAndMovesItOnePast)
           std::tuple{Giorno(2024, 12, 31), Giorno(2025, 12, 31),
                      std::string("L'Esercizio (dal 31/12/2024 al 31/12/2025) ha giorni in comune con l'Esercizio "
                                  "\"Esercizio 2024\" (dal 01/01/2024 al 31/12/2024): gli Esercizi dello stesso "
+                                 "Condominio non possono sovrapporsi.")},
+          std::tuple{Giorno(2024, 12, 31), Giorno(2040, 12, 31),
+                     std::string("L'Esercizio (dal 31/12/2024 al 31/12/2040) ha giorni in comune con l'Esercizio "
+                                 "\"Esercizio 2024\" (dal 01/01/2024 al 31/12/2024): gli Esercizi dello stesso "
+                                 "Condominio non possono sovrapporsi.")},
+          std::tuple{Giorno(2040, 1, 1), Giorno(2041, 1, 1),
+                     std::string("L'Esercizio (dal 01/01/2040 al 01/01/2041) ha giorni in comune con l'Esercizio "
+                                 "\"Esercizio 2041\" (dal 01/01/2041 al 31/12/2041): gli Esercizi dello stesso "
                                  "Condominio non possono sovrapporsi.")}}) {
         ASSERT_TRUE(LocateId(&esercizi, "idEsercizio", id));
         esercizi.Edit();
@@ -388,6 +409,10 @@ TEST_P(EsercizioTest, ANewYearAndItsAccountsStartFromTheirDefaults)
     for (const char* campo : {"RateSubentri", "TipoArrRate", "NumeroTabelle", "Ordine"})
         riga += " " + std::to_string(GetFieldAsInt(&esercizi, campo));
     EXPECT_EQ(riga, "01/01/2026 31/12/2026 31/12/2026 Esercizio 2026 0 0 0 0 100 5000 T T si no 1 0 0 4");
+    // Each default is a value, not an empty field read as zero.
+    for (const char* campo : {"Interessi", "FrancGiorni", "FrancImp", "MinimoRate", "ArrRate", "ArrMassimo",
+                              "NoRateNegative", "bErroreSP", "RateSubentri", "TipoArrRate", "NumeroTabelle", "Ordine"})
+        EXPECT_FALSE(IsFieldNull(&esercizi, campo)) << campo;
     esercizi.Cancel();
 
     const int prima = Gestione.idEsercizio;
@@ -404,14 +429,52 @@ TEST_P(EsercizioTest, ANewYearAndItsAccountsStartFromTheirDefaults)
                             std::to_string(GetFieldAsInt(&gestioni, "Straordinaria")) + " " +
                             Utf8(GetFieldAsString(&gestioni, "Descrizione"));
         for (const char* campo : {"RiportaSaldi", "bCreaGestione", "Fatturare", "bSeparaAccontiRate"})
-            EXPECT_TRUE(GetFieldAsBool(&gestioni, campo)) << campo;
+            EXPECT_TRUE(GetFieldAsBool(&gestioni, campo) && !IsFieldNull(&gestioni, campo)) << campo;
         for (const char* campo : {"CalcolaInteressi", "Fatturato", "bNoRendiconto", "bErroreRiparto", "bRateConsuntivo",
                                   "bRiportaPersonaliPre"})
-            EXPECT_FALSE(GetFieldAsBool(&gestioni, campo)) << campo;
+            EXPECT_FALSE(GetFieldAsBool(&gestioni, campo) || IsFieldNull(&gestioni, campo)) << campo;
         EXPECT_EQ(nuova, attesa);
         gestioni.Cancel();
         Connection.Execute("insert into Gestioni(Descrizione,idEsercizio) values('Ordinaria',7)");
         gestioni.Refresh();
+    }
+    Gestione.idEsercizio = prima;
+}
+
+// A new condominium's year gets its first account once: a year that has one keeps it alone.
+TEST_P(EsercizioTest, ANewCondominiumsYearGetsItsFirstAccountOnce)
+{
+    for (const char* sql : {"insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) "
+                            "values(1,'Con','2024-01-01','2024-12-31')",
+                            "insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) "
+                            "values(1,'Senza','2025-01-01','2025-12-31')",
+                            "insert into Gestioni(Descrizione,idEsercizio) select 'Propria',idEsercizio from Esercizi "
+                            "where Descrizione='Con'"})
+        Connection.Execute(sql);
+    db::TADOTable esercizi;
+    esercizi.SetConnection(&Connection);
+    esercizi.SetTableName("Esercizi");
+    esercizi.Open();
+    db::TADOTable gestioni;
+    gestioni.SetConnection(&Connection);
+    gestioni.SetTableName("Gestioni");
+    gestioni.OnNewRecord = [&esercizi](db::TDataSet* ds) {
+        SetFieldAsInt(ds, "idEsercizio", GetFieldAsInt(&esercizi, "idEsercizio"));
+        InizializzaGestione(ds);
+    };
+    const int prima = Gestione.idEsercizio;
+    for (const auto& [anno, attese] : {std::pair{"Con", "Propria"}, std::pair{"Senza", "Gestione Ordinaria"}}) {
+        ASSERT_TRUE(esercizi.Locate("Descrizione", {db::Value(std::string(anno))})) << anno;
+        Gestione.idEsercizio = GetFieldAsInt(&esercizi, "idEsercizio");
+        CompletaNuovoCondominio(&esercizi, nullptr, &gestioni);
+        db::TADOQuery righe;
+        righe.SetConnection(&Connection);
+        righe.SetSQL("select Descrizione from Gestioni where idEsercizio=" + std::to_string(Gestione.idEsercizio));
+        righe.Open();
+        std::string trovate;
+        for (; !righe.Eof(); righe.Next())
+            trovate += (trovate.empty() ? "" : "|") + Utf8(GetFieldAsString(&righe, "Descrizione"));
+        EXPECT_EQ(trovate, attese) << anno;
     }
     Gestione.idEsercizio = prima;
 }

@@ -746,6 +746,13 @@ TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
         EXPECT_EQ(Peso(120, 110), 3505000);
     }
 
+    // A meeting not in the archive asks nothing and writes nothing.
+    Messaggi.clear();
+    RispondiMessaggio(Messaggi);
+    AggiornaPartecipantiAssemblea(999);
+    ASSERT_EQ(Messaggi, std::vector<std::string>{"Fatto!"});
+    EXPECT_EQ(Int("select count(*) from PersoneAssemblea"), 2);
+
     // Yes, leaving out the owners of nothing: Zeri stays out; Rossi keeps his row, now with his thousandths. The
     // unit Neri sold, still his on its card, goes to its owner of today.
     Exec("update Unita set idProprietarioUni=53 where idUnita=63");

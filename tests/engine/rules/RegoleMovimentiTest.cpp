@@ -310,6 +310,19 @@ TEST_P(RegoleMovimentiTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeep
     EXPECT_EQ(Int("select count(*) from MovCC where idMovCC in(950,951)"), 0);
     for (int conto : {30, 31})
         EXPECT_EQ(Saldo(conto), Calcolato(conto)) << conto;
+    // A registration of an older archive linked to itself goes alone, its account moved once.
+    Exec("insert into MovCC(idMovCC,idCondominio,idConto,idCausale,idMovCCGiro,Data,Importo) "
+         "values(952,1,30,41,952,'2025-05-03',10)");
+    Exec("insert into MovCC(idMovCC,idCondominio,idConto,idCausale,Data,Importo) values(953,1,30,41,'2025-05-03',7)");
+    AggiornaSaldiConti(1, 0);
+    const long long conLaRiga = Saldo(30);
+    movcc->Refresh();
+    ASSERT_TRUE(LocateId(movcc, "idMovCC", 952));
+    movcc->Delete();
+    EXPECT_EQ(Int("select count(*) from MovCC where idMovCC=952"), 0);
+    EXPECT_EQ(Int("select count(*) from MovCC where idMovCC=953"), 1);
+    EXPECT_EQ(Saldo(30), conLaRiga - 100000);
+    EXPECT_EQ(Saldo(30), Calcolato(30));
 }
 
 // A registration of the year dated in another year's register, or before registrations of a register already

@@ -476,6 +476,11 @@ TEST_P(RegoleTest, YearDataTablesPeriodsSplitsAndReadings)
     EXPECT_EQ(rifiuto, "Date non valide");
     periodi->Cancel();
     EXPECT_EQ(Int("select count(*) from Periodi where idTabella=20"), 2);
+    // A period without its end stays open.
+    periodi->Append();
+    SetFieldAsDateTime(periodi, "Dal", Giorno(2024, 4, 1));
+    periodi->Post();
+    EXPECT_EQ(Int("select count(*) from Periodi where idTabella=20 and Al is null"), 1);
 
     db::TDataSet* capitoli = damEsercizio->tblCapitoli;
     capitoli->Open();
@@ -667,8 +672,15 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
     rate->Close();
     rate->Open();
     ASSERT_TRUE(LocateId(rate, "idRata", 81));
-    Rispondi(vcl::IDNO);
+    std::string domanda;
+    support::Answer(
+        [&domanda](vcl::TModalCall& call) {
+            domanda = call.Text.toStdString();
+            return static_cast<int>(vcl::IDNO);
+        },
+        "domanda");
     EXPECT_THROW(rate->Delete(), std::runtime_error);
+    EXPECT_EQ(domanda, "Cancello la Rata del 31/01/2024");
     EXPECT_EQ(Int("select count(*) from RateTotali where idRata=81"), 1);
     ASSERT_TRUE(LocateId(rate, "idRata", 81));
     Rispondi(vcl::IDYES);
@@ -1023,10 +1035,11 @@ TEST_P(RegoleTest, ExceptionsAndExemptionsNeedTheirOwner)
     // An exception names its ownership period by unit, start and holders.
     Exec("insert into Eccezioni(idEccezione,idEsercizio,idSubentro) values(70,2,60)");
     Exec("insert into Eccezioni(idEccezione,idEsercizio,idSubentro) values(71,2,61)");
+    Exec("insert into Eccezioni(idEccezione,idEsercizio) values(72,2)");
     eccezioni->Close();
     eccezioni->Open();
     for (const auto& [id, testo] : {std::pair{70, "1: 01/01/24 Rossi | Verdi (aff) | Zeta (usu)"},
-                                    std::pair{71, "1: 15/06/24 Verdi"}}) {
+                                    std::pair{71, "1: 15/06/24 Verdi"}, std::pair{72, ""}}) {
         ASSERT_TRUE(LocateId(eccezioni, "idEccezione", id));
         EXPECT_EQ(Utf8(GetFieldAsString(eccezioni, "calSubentro")), testo) << id;
     }
@@ -1297,6 +1310,7 @@ TEST_P(RegoleTest, EachKindOfTableKeepsItsUnitSumPrintAndOrderOfCalculation)
         {"L", "", 5, ". 500 1 0"},  {"M", "", 2, ". 1000 1 0"},   {"E", "", 2, ". 0 0 0"},
         {"A", "kg", 2, "kg 0 0 0"},
     };
+    const std::string marcate = "select count(*) from Tabelle where bTabellaPro=" + sqlEngine->SqlTrue();
     for (const auto& caso : casi) {
         tabelle->Append();
         SetFieldAsString(tabelle, "Nome", std::string("Tabella ") + caso.Tipo + caso.UM + std::to_string(caso.Ordine));
@@ -1314,13 +1328,14 @@ TEST_P(RegoleTest, EachKindOfTableKeepsItsUnitSumPrintAndOrderOfCalculation)
                   caso.Atteso)
             << caso.Tipo << " " << caso.Ordine;
     }
+    // A table posted without the mark leaves the year's pro-rata table marked.
+    EXPECT_EQ(Int(marcate + " and idTabella=20"), 1);
     // The new pro-rata table takes the mark from the year's other one, not from another year's.
     tabelle->Append();
     SetFieldAsString(tabelle, "Nome", "Pro");
     SetFieldAsBool(tabelle, "bTabellaPro", true);
     tabelle->Post();
     const int pro = GetFieldAsInt(tabelle, "idTabella");
-    const std::string marcate = "select count(*) from Tabelle where bTabellaPro=" + sqlEngine->SqlTrue();
     EXPECT_EQ(Int(marcate + " and idTabella=" + std::to_string(pro)), 1);
     EXPECT_EQ(Int(marcate + " and idTabella=20"), 0);
     EXPECT_EQ(Int(marcate + " and idTabella=21"), 1);
@@ -1337,7 +1352,17 @@ TEST_P(RegoleTest, ASplitGoesOnlyOntoAChapterOfAKindAndCompetenceThatShares)
               "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(74,2,'Personale','U','I')",
               "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(75,2,'Spese','U','P')",
               "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(76,2,'Derivato','D','O')",
-              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(77,2,'Libero','U','O')"});
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(77,2,'Libero','U','O')",
+              // Two branches that meet again below: no loop.
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(78,2,'Rami','U','P')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(79,2,'Ramo A','U','P')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(80,2,'Ramo B','U','P')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza) values(81,2,'Foglia','U','P')",
+              "insert into CapitoliDerivati(idCapitolo,idDerivato,Valore,Ordine) values(78,79,1,1)",
+              "insert into CapitoliDerivati(idCapitolo,idDerivato,Valore,Ordine) values(78,80,1,2)",
+              "insert into CapitoliDerivati(idCapitolo,idDerivato,Valore,Ordine) values(79,81,1,1)",
+              "insert into CapitoliDerivati(idCapitolo,idDerivato,Valore,Ordine) values(80,81,1,1)"});
+    Exec("update Capitoli set bModificato=" + sqlEngine->SqlFalse());
     const std::string tipo = "Non puoi suddividere su questo tipo di Capitolo!";
     const std::string competenza = "Non puoi suddividere su Capitoli con Competenza personale o Indefinita!";
     const struct {
@@ -1349,6 +1374,8 @@ TEST_P(RegoleTest, ASplitGoesOnlyOntoAChapterOfAKindAndCompetenceThatShares)
         {70, 71, 0, tipo, 0, 0},       {70, 72, 0, tipo, 0, 0},       {70, 73, 0, competenza, 0, 0},
         {70, 74, 0, competenza, 0, 0}, {70, 75, 0, "", 1, 1},          {70, 76, 250000, "", 0, 2},
         {77, 71, 0, "", 1, 1},
+        // A chapter reached twice below the derived one is no loop; the base reached three splits down is.
+        {70, 78, 0, "", 1, 3},         {81, 70, 0, "Non puoi suddividere su questo Capitolo!\n\n(ricorsione infinita)", 0, 0},
     };
     db::TDataSet* capitoli = damEsercizio->tblCapitoli;
     capitoli->Open();
@@ -1377,6 +1404,17 @@ TEST_P(RegoleTest, ASplitGoesOnlyOntoAChapterOfAKindAndCompetenceThatShares)
                   std::to_string(caso.Valore) + " " + std::to_string(caso.Ordine))
             << caso.Derivato;
     }
+    // A split without the chapter it goes onto asks for it; the list closed, the row stays without one.
+    ASSERT_TRUE(LocateId(capitoli, "idCapitolo", 75));
+    derivati->Append();
+    Scegli(-1);
+    derivati->Post();
+    EXPECT_EQ(Int("select count(*) from CapitoliDerivati where idCapitolo=75 and coalesce(idDerivato,0)=0"), 1);
+    // A split marks its own chapter changed, not the one it goes onto; a refused one marks none.
+    EXPECT_EQ(Text("select count(*) from Capitoli where bModificato=" + sqlEngine->SqlTrue()), "3");
+    EXPECT_EQ(Text("select count(*) from Capitoli where idCapitolo in(70,75,77) and bModificato=" +
+                   sqlEngine->SqlTrue()),
+              "3");
 }
 
 // The balance of an account goes to one item of a kind "initial" or "final" of the year; any other item is told and

@@ -162,21 +162,25 @@ TEST_P(EserciziFormTest, AnEmptyYearStartsFromTheNewRecordDefaults)
 }
 
 // Only the accounts without entries go, also beside an entry of no account; No changes nothing.
+// 51 empty accounts: the deletions go fifty at a time, the last alone.
 TEST_P(EserciziFormTest, TheAccountsWithoutEntriesAreDeleted)
 {
     NuovoMovimento(NuovoCapitolo("Pulizie", "U", "P", NuovaTabella("Generale")), 1000);
     const std::string c = std::to_string(idCondominio);
     const std::string e = std::to_string(idEsercizio);
     Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione) values(" + c + "," + e + ",'Vuota')");
-    Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione) values(" + c + "," + e + ",'Vuota 2')");
+    for (int n = 2; n <= 51; ++n)
+        Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione) values(" + c + "," + e + ",'Vuota " +
+             std::to_string(n) + "')");
     Exec("insert into Rate(idGestione,Data,Valore) select idGestione,'2024-01-31',1 from Gestioni where "
          "Descrizione='Vuota'");
     Exec("insert into Movimenti(idEsercizio,Tipo,Numero,Importo) values(" + e + ",1,99,5)");
+
     TfrmEsercizi* form = Apri();
     ASSERT_NE(form, nullptr);
     Rispondi(vcl::IDNO);
     support::Click(form->cmdEliminaGestioni);
-    EXPECT_EQ(Gestioni(), "3");
+    EXPECT_EQ(Gestioni(), "52");
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_EQ(Messaggi[0], "Elimino tutte le Gestioni senza Movimenti di questo Esercizio?");
     Rispondi(vcl::IDYES);
@@ -187,6 +191,80 @@ TEST_P(EserciziFormTest, TheAccountsWithoutEntriesAreDeleted)
     EXPECT_EQ(Int("select count(*) from Rate where idGestione not in(select idGestione from Gestioni)"), 0);
     ASSERT_EQ(Messaggi.size(), 3u);
     EXPECT_EQ(Messaggi[2], "Fatto!");
+}
+
+// Each choice of the calculations page stores its own code.
+TEST_P(EserciziFormTest, EachSettingsChoiceStoresItsOwnCode)
+{
+    TfrmEsercizi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    const struct {
+        const char* Nome;
+        const char* Campo;
+        std::string Atteso;
+    } gruppi[] = {
+        {"rdgRateSubentri", "RateSubentri", "ai giorni=0 alla scadenza=1"},
+        {"rdgTipoArrRate", "TipoArrRate", "per eccesso=1 per difetto=2 matematico=0"},
+        {"rdgSaldiNegativi", "SaldiNegativi", "Sulla Prima Rata=M Su tutte le Rate=T Personalizzato=P Non addebitare=N"},
+        {"rdgSaldiPositivi", "SaldiPositivi",
+         "Sulla Pri&ma Rata=M Su tutte le Ra&te=T Personalizzato=P Non accreditare=N"},
+    };
+    for (const auto& g : gruppi) {
+        auto* gruppo = form->findChild<TDBRadioGroup*>(QString::fromLatin1(g.Nome));
+        ASSERT_NE(gruppo, nullptr) << g.Nome;
+        std::string scelte;
+        for (int i = 0; i < gruppo->ItemCount(); ++i) {
+            gruppo->Click(i);
+            scelte += (scelte.empty() ? "" : " ") + gruppo->Item(i)->Caption().toStdString() + "=" +
+                      GetFieldAsString(form->Master(), g.Campo).ToStdString();
+        }
+        EXPECT_EQ(scelte, g.Atteso) << g.Nome;
+    }
+    form->Master()->Cancel();
+}
+
+// The Delete key on the year carried forward to clears the link, saved with the card; another key leaves it.
+TEST_P(EserciziFormTest, TheDeleteKeyClearsTheYearCarriedForwardTo)
+{
+    Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(900," +
+         std::to_string(idCondominio) + ",'Derivato','2099-01-01','2099-12-31')");
+    Exec("update Esercizi set idToEse=900 where idEsercizio=" + std::to_string(idEsercizio));
+    TfrmEsercizi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    RefreshDataSet(form->Master());
+    ASSERT_TRUE(LocateId(form->Master(), "idEsercizio", idEsercizio));
+    int tasto = 'A';
+    form->lkcmbToEse->OnKeyDown(form->lkcmbToEse, tasto, Qt::NoModifier);
+    EXPECT_EQ(tasto, 'A');
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idToEse"), 900);
+    tasto = vcl::VK_DELETE;
+    form->lkcmbToEse->OnKeyDown(form->lkcmbToEse, tasto, Qt::NoModifier);
+    EXPECT_EQ(tasto, 0);
+    form->Master()->Post();
+    EXPECT_EQ(Text("select idToEse from Esercizi where idEsercizio=" + std::to_string(idEsercizio)), "<null>");
+}
+
+// A year moved in the list changes the order of its condominium's years alone.
+TEST_P(EserciziFormTest, AYearMovedReordersItsOwnCondominiumsYearsAlone)
+{
+    const std::string c = std::to_string(idCondominio);
+    Exec("update Esercizi set Ordine=1 where idEsercizio=" + std::to_string(idEsercizio));
+    Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine,Ordine) values(900," + c +
+         ",'Dopo','2099-01-01','2099-12-31',2)");
+    Exec("insert into Condomini(idCondominio,Nome) values(950,'Altro')");
+    Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine,Ordine) "
+         "values(951,950,'Altro A','2024-01-01','2024-12-31',1)");
+    Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine,Ordine) "
+         "values(952,950,'Altro B','2025-01-01','2025-12-31',5)");
+    TfrmEsercizi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    RefreshDataSet(form->Master());
+    ASSERT_TRUE(LocateId(form->Master(), "idEsercizio", idEsercizio));
+    form->RiordinaRiga(1);
+    std::string ordini;
+    for (const int anno : {idEsercizio, 900, 951, 952})
+        ordini += Text("select Ordine from Esercizi where idEsercizio=" + std::to_string(anno)) + " ";
+    EXPECT_EQ(ordini, "2 1 1 5 ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, EserciziFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

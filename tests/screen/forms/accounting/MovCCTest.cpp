@@ -206,9 +206,12 @@ TEST_P(MovCCFormTest, APeriodThatIsNoDateIsRefusedWithItsReasonAndTheBalancesSta
         EXPECT_EQ(form->txtSaldoIniziale->Text(), Euro(0));
         EXPECT_EQ(form->txtSaldoFinale->Text(), Euro(5010));
     }
-    form->txtDal->SetText(dal);
-    form->txtAl->SetText(al);
+    // Spaces around a date are no part of it.
+    form->txtDal->SetText(QStringLiteral(" ") + dal + QStringLiteral(" "));
+    form->txtAl->SetText(al + QStringLiteral("  "));
+    Messaggi.clear();
     support::Click(form->cmdAggiornaSaldi);
+    EXPECT_TRUE(Messaggi.empty());
     EXPECT_EQ(form->txtSaldoFinale->Text(), Euro(5310));
 }
 
@@ -380,6 +383,47 @@ TEST_P(MovCCFormTest, AnomaliesAreListedRepairedAndDeletedWithWhatTheyHold)
             << conto;
 }
 
+// An anomaly deleted leaves the list on the next one, so that a second deletion takes that; the registrations shown
+// are read again without the deleted ones.
+TEST_P(MovCCFormTest, AnomaliesAreDeletedOneAfterTheOther)
+{
+    const int prima = Registrazione(banca, entrata, "02-01", "0");
+    const int seconda = Registrazione(banca, entrata, "02-02", "0");
+    const int piena = Registrazione(banca, entrata, "02-03", "5");
+    TfrmMovCC* form = Apri(banca);
+    ASSERT_EQ(Visibili(), (std::set<int>{prima, seconda, piena}));
+    form->rdgAnomalie.SetItemIndex(5);
+    form->rdgAnomalieClick();
+    ASSERT_EQ(form->sqlAnomalie->RecordCount(), 2);
+    ASSERT_TRUE(LocateId(form->sqlAnomalie.get(), "idMovCC", prima));
+    support::AnswerWith(vcl::IDYES, "domanda");
+    support::Click(form->cmdDelAnomalia);
+    EXPECT_EQ(GetFieldAsInt(form->sqlAnomalie.get(), "idMovCC"), seconda);
+    EXPECT_EQ(Visibili(), (std::set<int>{seconda, piena}));
+    support::AnswerWith(vcl::IDYES, "domanda");
+    support::Click(form->cmdDelAnomalia);
+    EXPECT_EQ(Visibili(), std::set<int>{piena});
+    EXPECT_EQ(Int("select count(*) from MovCC where idMovCC in(" + std::to_string(prima) + "," +
+                  std::to_string(seconda) + ")"),
+              0);
+}
+
+// A registration without its entry, given one, takes the entry and its year.
+TEST_P(MovCCFormTest, ARegistrationGivenItsEntryTakesTheEntrysYear)
+{
+    const int movimento = NuovoMovimento(NuovoCapitolo("Pulizie", "U", "P", NuovaTabella("Generale")), 1000);
+    const int senza = Registrazione(banca, uscita, "05-01", "12", "null", -1, false, 0);
+    TfrmMovCC* form = Apri(banca);
+    form->rdgAnomalie.SetItemIndex(4);
+    form->rdgAnomalieClick();
+    ASSERT_EQ(form->sqlAnomalie->RecordCount(), 1);
+    // The year's only entry is taken without a list.
+    support::Click(form->cmdRisolvi);
+    EXPECT_EQ(Text("select idMovimento from MovCC where idMovCC=" + std::to_string(senza)) + " " +
+                  Text("select idEsercizio from MovCC where idMovCC=" + std::to_string(senza)),
+              std::to_string(movimento) + " " + std::to_string(idEsercizio));
+}
+
 TEST_P(MovCCFormTest, TheRepairWalksTheListUntilAPickerIsCancelled)
 {
     const int prima = Registrazione(banca, entrata, "02-01", "10");
@@ -451,6 +495,15 @@ TEST_P(MovCCFormTest, ATransferJumpsToItsTwinAndTheDetailPagesFollowTheirOwner)
     SetFieldAsString(allegati, "Nome", "estratto");
     allegati->Post();
     EXPECT_EQ(Text("select Tipo from Allegati where idMaster=" + std::to_string(banca)), "3");
+
+    // Entering the list of registrations shows the registration's page, or keeps the withholding page.
+    for (const auto& [da, a] : {std::pair{0, form->tbsRegistrazioni->PageIndex()},
+                                std::pair{form->tbsRitenute->PageIndex(), form->tbsRitenute->PageIndex()},
+                                std::pair{form->tbsVerifica->PageIndex(), form->tbsRegistrazioni->PageIndex()}}) {
+        form->pag->SetActivePageIndex(da);
+        form->grdMovCCEnter();
+        EXPECT_EQ(form->pag->ActivePageIndex(), a) << da;
+    }
 }
 
 // The update brings every account of the condominium up to date, not the one shown alone; an anomaly's deletion
@@ -468,6 +521,11 @@ TEST_P(MovCCFormTest, TheUpdateRecountsEveryAccountOfTheCondominiumAndARepairTak
     EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(banca)), 5500);
     EXPECT_EQ(form->txtSaldoFinale->Text(), Euro(5000));
     EXPECT_EQ(Centesimi("select Saldo from Conti where idConto=" + std::to_string(cassa)), 700);
+    // The card stays on the account it showed.
+    ASSERT_TRUE(LocateId(form->Master(), "idConto", cassa));
+    support::Click(form->cmdAggiornaSaldi);
+    EXPECT_EQ(GetFieldAsInt(form->Master(), "idConto"), cassa);
+    EXPECT_EQ(form->txtSaldoFinale->Text(), Euro(700));
 
     const int senzaCondominio = Registrazione(banca, entrata, "04-01", "3");
     Exec("update MovCC set idCondominio=null where idMovCC=" + std::to_string(senzaCondominio));
