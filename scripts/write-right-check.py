@@ -342,22 +342,17 @@ def double_clicks(rel, code, bodies):
         if statement and not re.search(r'\.doppioClicScrive\s*=\s*true', enclosing_options(code, match.start())):
             problems.append(f'{rel}:{line(match.start())}: the grid\'s double click runs {statement} but is not '
                             f'declared as writing (.doppioClicScrive = true)')
-    for match in DOUBLE_OWN.finditer(code):
-        handler = click_value(code, match.end())
-        statement = writes(handler, bodies)
-        if statement and not asks_right(handler, bodies):
-            problems.append(f'{rel}:{line(match.start())}: {match.group(1)}\'s double click runs {statement} without '
-                            f'asking the right (ScritturaConsentita)')
+    for own, what in ((DOUBLE_OWN, 'double click'), (KEY_OWN, 'key')):
+        for match in own.finditer(code):
+            handler = click_value(code, match.end())
+            statement = writes(handler, bodies)
+            if statement and not asks_right(handler, bodies):
+                problems.append(f'{rel}:{line(match.start())}: {match.group(1)}\'s {what} runs {statement} without '
+                                f'asking the right (ScritturaConsentita)')
     if not rel.startswith(DOUBLE_FILTER_FOLDERS):
         for match in DOUBLE_FILTER.finditer(code):
             problems.append(f'{rel}:{line(match.start())}: a double click taken by a filter of the form, which the '
                             f'rights sweep cannot see (SuDoppioClic)')
-    for match in KEY_OWN.finditer(code):
-        handler = click_value(code, match.end())
-        statement = writes(handler, bodies)
-        if statement and not asks_right(handler, bodies):
-            problems.append(f'{rel}:{line(match.start())}: {match.group(1)}\'s key runs {statement} without asking the '
-                            f'right (ScritturaConsentita)')
     return problems
 
 
