@@ -6,7 +6,8 @@ writing button given another click; the same declared, a chooser given no data s
 comment or a string, a list's row removed, a reading button given another click and a click that runs none are not
 reported; a declaration taken off a form's real button is reported; a form's opening that writes is reported unless it
 tells a reader apart; a double click that writes is reported unless declared or asking the right, as is one taken by a
-filter of the form, and a real double click's declaration taken off is reported.
+filter of the form, and a real double click's declaration taken off is reported; a control's own key that writes is
+reported unless it asks the right.
 
 Usage: write_right_check_test.py --root SOURCE_TREE
 """
@@ -252,6 +253,16 @@ CASES += [
      '    return evento->type() == QEvent::MouseButtonDblClick; // CLIC\n}', True),
     ('screen/setuptool/Archivi.cpp', 'a double click of the set-up tool\'s own filter',
      'bool PiantaTrentasei(QEvent* evento)\n{\n    return evento->type() == QEvent::MouseButtonDblClick;\n}', False),
+    ('screen/forms/registry/Assemblee.cpp', 'a box\'s own key that clears its field',
+     'void PiantaTasto()\n{\n'
+     '    box->OnKeyDown = [this](QObject*, int& tasto, Qt::KeyboardModifiers) { EditRecord(Master()); }; // CLIC\n}',
+     True),
+    ('screen/forms/accounting/Voci.cpp', 'a grid\'s own key press that adds a row',
+     'void PiantaInvio()\n{\n'
+     '    dbg->OnKeyPress = [this](QObject*, QChar&) { tblVoci->Append(); }; // CLIC\n}', True),
+    ('screen/forms/registry/Unita.cpp', 'a box\'s own key that asks the right',
+     'void PiantaTastoChiesto()\n{\n    box->OnKeyDown = [this](QObject*, int&, Qt::KeyboardModifiers) {\n'
+     '        if (ScritturaConsentita(box))\n            EditRecord(Master());\n    };\n}', False),
 ]
 # Every other way a click writes, each alone in a click of its own: a data set's own writing and the field helpers, the
 # statements of the engine and of a connection.

@@ -223,25 +223,41 @@ TEST_P(EserciziFormTest, EachSettingsChoiceStoresItsOwnCode)
     form->Master()->Cancel();
 }
 
-// The Delete key on the year carried forward to clears the link, saved with the card; another key leaves it.
+// The Delete key on the year carried forward to clears the link, saved with the card; another key leaves it; a
+// reader is told no and the link stays.
 TEST_P(EserciziFormTest, TheDeleteKeyClearsTheYearCarriedForwardTo)
 {
     Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(900," +
          std::to_string(idCondominio) + ",'Derivato','2099-01-01','2099-12-31')");
-    Exec("update Esercizi set idToEse=900 where idEsercizio=" + std::to_string(idEsercizio));
-    TfrmEsercizi* form = Apri();
-    ASSERT_NE(form, nullptr);
-    RefreshDataSet(form->Master());
-    ASSERT_TRUE(LocateId(form->Master(), "idEsercizio", idEsercizio));
-    int tasto = 'A';
-    form->lkcmbToEse->OnKeyDown(form->lkcmbToEse, tasto, Qt::NoModifier);
-    EXPECT_EQ(tasto, 'A');
-    EXPECT_EQ(GetFieldAsInt(form->Master(), "idToEse"), 900);
-    tasto = vcl::VK_DELETE;
-    form->lkcmbToEse->OnKeyDown(form->lkcmbToEse, tasto, Qt::NoModifier);
-    EXPECT_EQ(tasto, 0);
-    form->Master()->Post();
-    EXPECT_EQ(Text("select idToEse from Esercizi where idEsercizio=" + std::to_string(idEsercizio)), "<null>");
+    const std::string collegato = "select idToEse from Esercizi where idEsercizio=" + std::to_string(idEsercizio);
+    for (const char* diritto : {"R", "W"}) {
+        SCOPED_TRACE(diritto);
+        const bool lettura = std::string(diritto) == "R";
+        Exec("update Esercizi set idToEse=900 where idEsercizio=" + std::to_string(idEsercizio));
+        TfrmEsercizi* form = Apri();
+        ASSERT_NE(form, nullptr);
+        RefreshDataSet(form->Master());
+        ASSERT_TRUE(LocateId(form->Master(), "idEsercizio", idEsercizio));
+        form->HelpKeyword = QStringLiteral("Esercizi");
+        Gestione.Rights.Clear();
+        Gestione.Rights.AddEntry(vornbase::clsString("Esercizi"), vornbase::clsString(diritto));
+        int tasto = 'A';
+        form->lkcmbToEse->OnKeyDown(form->lkcmbToEse, tasto, Qt::NoModifier);
+        EXPECT_EQ(tasto, 'A');
+        EXPECT_EQ(GetFieldAsInt(form->Master(), "idToEse"), 900);
+        std::string detto;
+        if (lettura)
+            support::AnswerKeepingText(detto);
+        tasto = vcl::VK_DELETE;
+        form->lkcmbToEse->OnKeyDown(form->lkcmbToEse, tasto, Qt::NoModifier);
+        support::CheckModalAnswers();
+        Gestione.Rights.Clear();
+        EXPECT_EQ(tasto, 0);
+        EXPECT_EQ(detto, lettura ? "Non sei abilitato all'uso di \"Esercizi\"" : "");
+        EXPECT_EQ(IsEditing(form->Master()), !lettura);
+        PostIfEditing(form->Master());
+        EXPECT_EQ(Text(collegato), lettura ? "900" : "<null>");
+    }
 }
 
 // A year moved in the list changes the order of its condominium's years alone.
