@@ -437,24 +437,45 @@ TEST(ArchiveBlobs, FilesNamedByArchiveAndBlobId)
     EXPECT_EQ(ReadBytes(archive.GetBlobFilePath(emptyId)), "");
     EXPECT_EQ(Std(archive.GetBlob(emptyId)->data), "");
 
-    // A file that cannot be removed keeps its row; one that can goes with it.
+    // A file that cannot be removed keeps its row and the archive unchanged; one that can goes with its row, a change.
     std::filesystem::remove(archive.GetBlobFilePath(emptyId).Text());
     std::filesystem::create_directories(std::filesystem::path(archive.GetBlobFilePath(emptyId).Text()) / "inside");
+    archive.RestoreFileName(archive.GetFileName(), false);
     EXPECT_EQ(archive.DeleteBlob(emptyId), 0);
     EXPECT_NE(archive.GetBlob(emptyId), nullptr);
+    EXPECT_FALSE(archive.GetModified());
     EXPECT_EQ(archive.DeleteBlob(id), 1);
+    EXPECT_TRUE(archive.GetModified());
     EXPECT_EQ(archive.GetBlob(id), nullptr);
     EXPECT_FALSE(std::filesystem::exists(archive.GetBlobFilePath(id).Text()));
     EXPECT_EQ(archive.DeleteBlob(id), 0);
 
-    // A file that cannot be written leaves no row behind.
+    // A file that cannot be written leaves no row behind, and a blob there before keeps its name, type and id.
+    vornbase::clsFerrBlob named(Str("first"));
+    named.type = 2;
+    named.fileName = Str("a.txt");
+    const int namedId = archive.SetBlob(named);
+    ASSERT_GT(namedId, emptyId);
     const int rows = Count(archive, "select * from ZSYSBLOBS");
-    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(rows, 2);
     archive.SetBlobFolder(folder.Name("missing"));
+    archive.RestoreFileName(archive.GetFileName(), false);
     vornbase::clsFerrBlob lost(Str("x"));
     EXPECT_EQ(archive.SetBlob(lost), 0);
     EXPECT_EQ(Count(archive, "select * from ZSYSBLOBS"), rows);
     EXPECT_EQ(lost.id, -1);
+    vornbase::clsFerrBlob changed(Str("second"));
+    changed.id = namedId;
+    changed.type = 5;
+    changed.fileName = Str("b.txt");
+    EXPECT_EQ(archive.SetBlob(changed), 0);
+    EXPECT_EQ(changed.id, namedId);
+    EXPECT_EQ(Std(archive.GetBlobFileName(namedId)), "a.txt");
+    const auto kept = archive.GetBlob(namedId);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->type, 2);
+    EXPECT_EQ(Count(archive, "select * from ZSYSBLOBS"), rows);
+    EXPECT_FALSE(archive.GetModified());
     // Two archives write different names for blob 1 in one folder.
     clsArchivio second;
     EXPECT_NE(Std(second.GetBlobFilePath(1)), Std(archive.GetBlobFilePath(1)));

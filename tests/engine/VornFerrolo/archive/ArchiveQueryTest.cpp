@@ -503,6 +503,12 @@ TEST(ArchiveTables, AnotherAccountsTableKeepsItsNameAndItsTexts)
     EXPECT_EQ(archive.FindRowSet(clsString("Mie")), mine);
     EXPECT_EQ(Column(*mine, "Nome"), "  anna");
     EXPECT_EQ(Column(*theirs, "Nome"), "  bruno  ");
+    // Outside a peer's scope a free name is taken and the rename told done.
+    EXPECT_TRUE(archive.RenameTable(clsString("Mie"), clsString("Nostre")));
+    EXPECT_EQ(archive.FindRowSet(clsString("Nostre")), mine);
+    EXPECT_EQ(archive.FindRowSet(clsString("Mie")), nullptr);
+    EXPECT_FALSE(archive.RenameTable(clsString("Nostre"), clsString("Sue")));
+    EXPECT_FALSE(archive.RenameTable(clsString("Assenti"), clsString("Altre")));
 }
 
 // Tables found by values give, for each, how many of its rows matched and then those rows' places, not their ids.
@@ -524,8 +530,8 @@ TEST(ArchiveTables, TablesFoundByValuesGiveTheRowsThatMatched)
     EXPECT_EQ(hits, (std::vector<int>{2, 1, 3, 1, 0}));
 }
 
-// A table removed while removals are kept comes back whole where it was and no longer noted deleted; let go, it is
-// gone and noted.
+// A table removed while removals are kept comes back whole, in its place among the tables, and no longer noted
+// deleted; let go, it is gone and noted.
 TEST(ArchiveTables, ATableRemovedAsideComesBackWholeOrGoesNoted)
 {
     for (const bool back : {true, false}) {
@@ -533,6 +539,13 @@ TEST(ArchiveTables, ATableRemovedAsideComesBackWholeOrGoesNoted)
         clsArchivio archive;
         clsRowSet* x = AddTable(archive, "X", "Nome", "T", {"uno", "due"});
         AddTable(archive, "Y", "Nome", "T", {"tre"});
+        const auto listed = [&] {
+            std::string names;
+            for (const clsRowSet* table : archive.GetSystemUser()->Tables())
+                names += Str(table->GetName()) + ",";
+            return names;
+        };
+        const std::string order = listed();
         const unsigned id = static_cast<unsigned>(x->GetIdObj());
         const std::vector<unsigned> before = archive.DeletedObjects();
         const int count = archive.GetRowSetCount();
@@ -547,6 +560,7 @@ TEST(ArchiveTables, ATableRemovedAsideComesBackWholeOrGoesNoted)
             ASSERT_EQ(archive.FindRowSet(clsString("X")), x);
             EXPECT_EQ(Column(*x, "Nome"), "uno,due");
             EXPECT_EQ(archive.GetRowSetCount(), count);
+            EXPECT_EQ(listed(), order);
         } else {
             archive.DropRemoved();
             EXPECT_EQ(archive.FindRowSet(clsString("X")), nullptr);
@@ -555,4 +569,18 @@ TEST(ArchiveTables, ATableRemovedAsideComesBackWholeOrGoesNoted)
         }
         EXPECT_EQ(Column(*archive.FindRowSet(clsString("Y")), "Nome"), "tre");
     }
+}
+
+// The variables of the current user weigh their names and their values.
+TEST(ArchiveQueries, VariablesWeighTheirNamesAndValues)
+{
+    clsArchivio archive;
+    const std::int64_t before = archive.VariableBytes();
+    ferrolo::clsOperando value;
+    value.TakeString(clsString("abcdef"));
+    ASSERT_GE(archive.GetParser()->SetVariable(clsString("Voce"), value), 0);
+    EXPECT_EQ(archive.VariableBytes() - before, 4 + 6);
+    value.TakeString(clsString("abcdefghij"));
+    archive.GetParser()->SetVariable(clsString("Voce"), value);
+    EXPECT_EQ(archive.VariableBytes() - before, 4 + 10);
 }

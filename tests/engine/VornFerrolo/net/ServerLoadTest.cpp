@@ -284,7 +284,7 @@ TEST(ServerLoad, AConnectionNotLoggedInIsClosedAtItsLoginTimeNotBefore)
     ASSERT_TRUE(running(3));
     EXPECT_FALSE(first.Closed());
     advance(1ms);
-    EXPECT_TRUE(nettest::WaitUntil("the first closed at its login time", [&] { return first.Closed(); }));
+    ASSERT_TRUE(nettest::WaitUntil("the first closed at its login time", [&] { return first.Closed(); }));
     ASSERT_TRUE(running(2));
     EXPECT_FALSE(second.Closed());
     EXPECT_FALSE(third.Closed());
