@@ -489,6 +489,11 @@ TEST(ArchiveKeys, SettingsReplaceTheDefaults)
     const std::int32_t fixed = ferrolo::keys::DefaultArchiveKey();
     EXPECT_NE(fixed, 0);
     EXPECT_EQ(ferrolo::keys::BlobKeySuffix().Length(), 36);
+    std::uint32_t firstDefault = 0;
+    std::uint32_t secondDefault = 0;
+    ferrolo::keys::StoreKey(firstDefault, secondDefault);
+    const std::string lesson = Std(ferrolo::keys::LessonCode());
+    EXPECT_FALSE(lesson.empty());
     ::setenv("XDG_CONFIG_HOME", folder.Path().string().c_str(), 1);
     const settings::IniSettings store(settings::IniSettings::DefaultPath("Condavero"));
     ASSERT_TRUE(store.Write("Ferrolo", "ArchiveKey", "77"));
@@ -513,11 +518,30 @@ TEST(ArchiveKeys, SettingsReplaceTheDefaults)
         ASSERT_TRUE(store.Write("Ferrolo", "ArchiveKey", text));
         EXPECT_EQ(ferrolo::keys::DefaultArchiveKey(), fixed) << text;
     }
-    // So does a suffix whose pairs are not two hexadecimal digits each.
-    for (const char* text : {" 142", "+142", "41G2"}) {
+    // The 32 bits' own ends are taken.
+    for (const char* text : {"2147483647", "-2147483648"}) {
+        ASSERT_TRUE(store.Write("Ferrolo", "ArchiveKey", text));
+        EXPECT_EQ(std::to_string(ferrolo::keys::DefaultArchiveKey()), text);
+    }
+    ASSERT_TRUE(store.Write("Ferrolo", "ArchiveKey", "2147483648"));
+    EXPECT_EQ(ferrolo::keys::DefaultArchiveKey(), fixed);
+    // So does a suffix whose pairs are not two hexadecimal digits each, or that ends with half a pair.
+    for (const char* text : {" 142", "+142", "41G2", "414G", "414"}) {
         ASSERT_TRUE(store.Write("Ferrolo", "BlobKeySuffix", text));
         EXPECT_EQ(ferrolo::keys::BlobKeySuffix().Length(), 36) << text;
     }
+    // A store key is eight bytes exactly, or the default.
+    for (const char* text : {"00000001000000", "000000010000000203"}) {
+        ASSERT_TRUE(store.Write("Ferrolo", "StoreKey", text));
+        ferrolo::keys::StoreKey(first, second);
+        EXPECT_EQ(first, firstDefault) << text;
+        EXPECT_EQ(second, secondDefault) << text;
+    }
+    // An empty lesson code is the default one.
+    ASSERT_TRUE(store.Write("Ferrolo", "LessonCode", "PROVA"));
+    EXPECT_EQ(Std(ferrolo::keys::LessonCode()), "PROVA");
+    ASSERT_TRUE(store.Write("Ferrolo", "LessonCode", ""));
+    EXPECT_EQ(Std(ferrolo::keys::LessonCode()), lesson);
     if (previous != nullptr) {
         ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
     } else {
