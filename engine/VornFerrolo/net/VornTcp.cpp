@@ -317,7 +317,7 @@ clsString TBaseThread::StatusMessage() const
 }
 
 TClientThread::TClientThread(clsSocketServer* listening, clsConnection connection)
-    : listening_(listening), connection_(std::move(connection))
+    : listening_(listening), connection_(std::move(connection)), accepted_(Ora())
 {
     if (connection_) {
         peer_ = connection_->GetPeerId();
@@ -364,7 +364,7 @@ bool TClientThread::Gone() const
 
 std::int64_t TClientThread::AgeMilliseconds() const
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - accepted_).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Ora() - accepted_).count();
 }
 
 void TClientThread::SendClose()

@@ -223,7 +223,7 @@ private:
     std::atomic<bool> busy_{false};
     std::atomic<bool> loggedIn_{false};
     std::atomic<bool> ending_{false};
-    std::chrono::steady_clock::time_point accepted_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point accepted_;
 };
 
 class TServerThread : public TBaseThread {

@@ -437,24 +437,45 @@ TEST(ArchiveBlobs, FilesNamedByArchiveAndBlobId)
     EXPECT_EQ(ReadBytes(archive.GetBlobFilePath(emptyId)), "");
     EXPECT_EQ(Std(archive.GetBlob(emptyId)->data), "");
 
-    // A file that cannot be removed keeps its row; one that can goes with it.
+    // A file that cannot be removed keeps its row and the archive unchanged; one that can goes with its row, a change.
     std::filesystem::remove(archive.GetBlobFilePath(emptyId).Text());
     std::filesystem::create_directories(std::filesystem::path(archive.GetBlobFilePath(emptyId).Text()) / "inside");
+    archive.RestoreFileName(archive.GetFileName(), false);
     EXPECT_EQ(archive.DeleteBlob(emptyId), 0);
     EXPECT_NE(archive.GetBlob(emptyId), nullptr);
+    EXPECT_FALSE(archive.GetModified());
     EXPECT_EQ(archive.DeleteBlob(id), 1);
+    EXPECT_TRUE(archive.GetModified());
     EXPECT_EQ(archive.GetBlob(id), nullptr);
     EXPECT_FALSE(std::filesystem::exists(archive.GetBlobFilePath(id).Text()));
     EXPECT_EQ(archive.DeleteBlob(id), 0);
 
-    // A file that cannot be written leaves no row behind.
+    // A file that cannot be written leaves no row behind, and a blob there before keeps its name, type and id.
+    vornbase::clsFerrBlob named(Str("first"));
+    named.type = 2;
+    named.fileName = Str("a.txt");
+    const int namedId = archive.SetBlob(named);
+    ASSERT_GT(namedId, emptyId);
     const int rows = Count(archive, "select * from ZSYSBLOBS");
-    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(rows, 2);
     archive.SetBlobFolder(folder.Name("missing"));
+    archive.RestoreFileName(archive.GetFileName(), false);
     vornbase::clsFerrBlob lost(Str("x"));
     EXPECT_EQ(archive.SetBlob(lost), 0);
     EXPECT_EQ(Count(archive, "select * from ZSYSBLOBS"), rows);
     EXPECT_EQ(lost.id, -1);
+    vornbase::clsFerrBlob changed(Str("second"));
+    changed.id = namedId;
+    changed.type = 5;
+    changed.fileName = Str("b.txt");
+    EXPECT_EQ(archive.SetBlob(changed), 0);
+    EXPECT_EQ(changed.id, namedId);
+    EXPECT_EQ(Std(archive.GetBlobFileName(namedId)), "a.txt");
+    const auto kept = archive.GetBlob(namedId);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->type, 2);
+    EXPECT_EQ(Count(archive, "select * from ZSYSBLOBS"), rows);
+    EXPECT_FALSE(archive.GetModified());
     // Two archives write different names for blob 1 in one folder.
     clsArchivio second;
     EXPECT_NE(Std(second.GetBlobFilePath(1)), Std(archive.GetBlobFilePath(1)));
@@ -468,6 +489,11 @@ TEST(ArchiveKeys, SettingsReplaceTheDefaults)
     const std::int32_t fixed = ferrolo::keys::DefaultArchiveKey();
     EXPECT_NE(fixed, 0);
     EXPECT_EQ(ferrolo::keys::BlobKeySuffix().Length(), 36);
+    std::uint32_t firstDefault = 0;
+    std::uint32_t secondDefault = 0;
+    ferrolo::keys::StoreKey(firstDefault, secondDefault);
+    const std::string lesson = Std(ferrolo::keys::LessonCode());
+    EXPECT_FALSE(lesson.empty());
     ::setenv("XDG_CONFIG_HOME", folder.Path().string().c_str(), 1);
     const settings::IniSettings store(settings::IniSettings::DefaultPath("Condavero"));
     ASSERT_TRUE(store.Write("Ferrolo", "ArchiveKey", "77"));
@@ -492,11 +518,30 @@ TEST(ArchiveKeys, SettingsReplaceTheDefaults)
         ASSERT_TRUE(store.Write("Ferrolo", "ArchiveKey", text));
         EXPECT_EQ(ferrolo::keys::DefaultArchiveKey(), fixed) << text;
     }
-    // So does a suffix whose pairs are not two hexadecimal digits each.
-    for (const char* text : {" 142", "+142", "41G2"}) {
+    // The 32 bits' own ends are taken.
+    for (const char* text : {"2147483647", "-2147483648"}) {
+        ASSERT_TRUE(store.Write("Ferrolo", "ArchiveKey", text));
+        EXPECT_EQ(std::to_string(ferrolo::keys::DefaultArchiveKey()), text);
+    }
+    ASSERT_TRUE(store.Write("Ferrolo", "ArchiveKey", "2147483648"));
+    EXPECT_EQ(ferrolo::keys::DefaultArchiveKey(), fixed);
+    // So does a suffix whose pairs are not two hexadecimal digits each, or that ends with half a pair.
+    for (const char* text : {" 142", "+142", "41G2", "414G", "414"}) {
         ASSERT_TRUE(store.Write("Ferrolo", "BlobKeySuffix", text));
         EXPECT_EQ(ferrolo::keys::BlobKeySuffix().Length(), 36) << text;
     }
+    // A store key is eight bytes exactly, or the default.
+    for (const char* text : {"00000001000000", "000000010000000203"}) {
+        ASSERT_TRUE(store.Write("Ferrolo", "StoreKey", text));
+        ferrolo::keys::StoreKey(first, second);
+        EXPECT_EQ(first, firstDefault) << text;
+        EXPECT_EQ(second, secondDefault) << text;
+    }
+    // An empty lesson code is the default one.
+    ASSERT_TRUE(store.Write("Ferrolo", "LessonCode", "PROVA"));
+    EXPECT_EQ(Std(ferrolo::keys::LessonCode()), "PROVA");
+    ASSERT_TRUE(store.Write("Ferrolo", "LessonCode", ""));
+    EXPECT_EQ(Std(ferrolo::keys::LessonCode()), lesson);
     if (previous != nullptr) {
         ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
     } else {

@@ -58,6 +58,32 @@ int Load(clsArchivio& archive, const clsString& file, int key = 0, bool recover 
 
 } // namespace
 
+// A mark is read from a file's last bytes: a file that is a mark alone reads as it, one byte of it short as none.
+TEST(ArchiveFile, AMarkIsReadFromTheFilesLastBytes)
+{
+    TempFolder folder;
+    ferrolo::filemark::clsMark mark;
+    mark.save = ferrolo::filemark::NewNumber();
+    mark.folded = ferrolo::filemark::NewNumber();
+    const std::string bytes = ferrolo::filemark::Bytes(mark);
+    ASSERT_EQ(bytes.size(), ferrolo::filemark::kBytes);
+    const struct {
+        const char* name;
+        std::string content;
+        bool read;
+    } cases[] = {{"alone", bytes, true}, {"after data", "dati" + bytes, true}, {"short", bytes.substr(1), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(folder.Name("m.qfa"), c.content);
+        const auto read = ferrolo::filemark::Read(folder.Name("m.qfa").ToStdString());
+        ASSERT_EQ(read.has_value(), c.read);
+        if (c.read) {
+            EXPECT_EQ(read->save, mark.save);
+            EXPECT_EQ(read->folded, mark.folded);
+        }
+    }
+}
+
 // Each save ends the file with a mark of its own; only a whole save over the archive's own file writes the number
 // it was given as folded; the loader reads past the mark and takes a mark cut short as damage.
 TEST(ArchiveFile, EachSaveEndsTheFileWithItsMark)

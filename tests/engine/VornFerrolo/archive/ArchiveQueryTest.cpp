@@ -1,3 +1,4 @@
+#include "ArchiveFilesSupport.h"
 #include "SqlTestSupport.h"
 
 #include <unistd.h>
@@ -218,6 +219,60 @@ TEST(ArchiveQueries, SingleValueQueries)
     EXPECT_EQ(archive.GetRowSetCount(), tables);
 }
 
+// Each kind of single value stores the value given in the row it read, and a failed query gives the value back.
+TEST(ArchiveQueries, SingleValueQueriesStoreTheValueGiven)
+{
+    clsArchivio archive;
+    clsRowSet* t = AddT(archive);
+    EXPECT_DOUBLE_EQ(archive.QueryDouble(clsString("select Importo from T where Id=3"), 2.5, true), 25.0);
+    EXPECT_EQ(Str(t->GetTextFieldByName(clsString("Importo"), 2, 0)), "2.5");
+    EXPECT_EQ(Str(archive.QueryStr(clsString("select Nome from T where Id=4"), clsString("Verdi"), true)), "Bianchi");
+    EXPECT_EQ(Str(t->GetTextFieldByName(clsString("Nome"), 3, 0)), "Verdi");
+    EXPECT_DOUBLE_EQ(archive.QueryDouble(clsString("select Importo from Missing"), 2.5, true), 2.5);
+    EXPECT_EQ(Str(archive.QueryStr(clsString("select Nome from Missing"), clsString("Verdi"), true)), "Verdi");
+    EXPECT_EQ(Column(*t, "Nome"), "Rossi,Ferro,Romano,Verdi,Aroma,Neri");
+}
+
+// A field a query does not have is set nowhere and the call says so with -1; a field it has takes the value.
+TEST(ArchiveQueries, AFieldAQueryHasNotIsSetNowhere)
+{
+    clsArchivio archive;
+    clsRowSet* t = AddT(archive);
+    const int query = archive.SqlQuery(clsString("select * from T"), false, clsString());
+    ASSERT_GE(query, 0);
+    EXPECT_EQ(archive.SqlSetU64FieldByName(query, clsString("Missing"), 7, 0), -1);
+    EXPECT_EQ(archive.SqlSetCurrFieldByName(query, clsString("Missing"), vornbase::clsCurrency::InitFromDouble(7.0), 0), -1);
+    EXPECT_EQ(archive.SqlSetU64FieldByName(query, clsString("Id"), 7, 0), 0);
+    EXPECT_EQ(archive.SqlSetCurrFieldByName(query, clsString("Importo"), vornbase::clsCurrency::InitFromDouble(7.0), 0), 0);
+    EXPECT_EQ(Column(*t, "Id"), "7,2,3,4,5,6");
+    EXPECT_EQ(Column(*t, "Importo"), "7,15,25,12,30,8");
+    archive.SqlClose(query);
+}
+
+// Lines merged from a file into an empty query say whether it holds any row after: a missing or an empty file
+// leaves it empty.
+TEST(ArchiveQueries, LinesMergedFromAFileSayWhetherAnyCame)
+{
+    const archivetest::TempFolder folder;
+    archivetest::WriteBytes(folder.Name("empty.txt"), "");
+    archivetest::WriteBytes(folder.Name("one.txt"), "7\tVerdi\n");
+    const struct {
+        const char* file;
+        bool merged;
+        const char* names;
+    } cases[] = {{"missing.txt", false, ""}, {"empty.txt", false, ""}, {"one.txt", true, "Verdi"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        clsArchivio archive;
+        clsRowSet* e = AddTable(archive, "E", "Id,Nome", "LT", {});
+        const int query = archive.SqlQuery(clsString("select * from E"), false, clsString());
+        ASSERT_GE(query, 0);
+        EXPECT_EQ(archive.SqlMergeFromTxt(query, folder.Name(c.file), false, false, false, false), c.merged);
+        EXPECT_EQ(Column(*e, "Nome"), c.names);
+        archive.SqlClose(query);
+    }
+}
+
 TEST(ArchiveRecords, AddRecordsQuotesTextsAndReadsCommasAsPoints)
 {
     clsArchivio archive;
@@ -426,4 +481,106 @@ TEST(ArchiveQueries, AChapterScriptLoopsOverTheRowsOfItsQuery)
     ASSERT_EQ(output.Count(), 3);
     EXPECT_EQ(Str(output.GetValueAt(0)), "uno;");
     EXPECT_EQ(Str(output.GetValueAt(2)), "tre;");
+}
+
+// For a peer another account's table is not there, yet its name stays taken and its rows untouched: a rename onto
+// it is refused and trimming every table trims the peer's own only.
+TEST(ArchiveTables, AnotherAccountsTableKeepsItsNameAndItsTexts)
+{
+    clsArchivio archive;
+    clsRowSet* mine = AddTable(archive, "Mie", "Nome", "T", {"  anna  "});
+    clsRowSet* theirs = AddTable(archive, "Sue", "Nome", "T", {"  bruno  "});
+    clsArchivio::SetTableOwner(mine->TableInfo(), clsString("anna"));
+    clsArchivio::SetTableOwner(theirs->TableInfo(), clsString("bruno"));
+    {
+        const clsArchivio::clsPeerScope peer(true, clsString("anna"));
+        EXPECT_EQ(archive.FindRowSet(clsString("Sue")), nullptr);
+        EXPECT_FALSE(archive.RenameTable(clsString("Mie"), clsString("Sue")));
+        EXPECT_TRUE(archive.TrimAll());
+    }
+    EXPECT_EQ(Str(mine->GetName()), "Mie");
+    EXPECT_EQ(archive.FindRowSet(clsString("Sue")), theirs);
+    EXPECT_EQ(archive.FindRowSet(clsString("Mie")), mine);
+    EXPECT_EQ(Column(*mine, "Nome"), "  anna");
+    EXPECT_EQ(Column(*theirs, "Nome"), "  bruno  ");
+    // Outside a peer's scope a free name is taken and the rename told done.
+    EXPECT_TRUE(archive.RenameTable(clsString("Mie"), clsString("Nostre")));
+    EXPECT_EQ(archive.FindRowSet(clsString("Nostre")), mine);
+    EXPECT_EQ(archive.FindRowSet(clsString("Mie")), nullptr);
+    EXPECT_FALSE(archive.RenameTable(clsString("Nostre"), clsString("Sue")));
+    EXPECT_FALSE(archive.RenameTable(clsString("Assenti"), clsString("Altre")));
+}
+
+// Tables found by values give, for each, how many of its rows matched and then those rows' places, not their ids.
+TEST(ArchiveTables, TablesFoundByValuesGiveTheRowsThatMatched)
+{
+    clsArchivio archive;
+    AddTable(archive, "A", "Nome", "T", {"Rossi", "Verdi", "Bianchi", "Neri"});
+    AddTable(archive, "B", "Nome", "T", {"Bruni"});
+    AddTable(archive, "C", "Nome", "T", {"Verdi"});
+    clsCStrings values;
+    values.AddCopies(clsString("Verdi"), 1);
+    values.AddCopies(clsString("Neri"), 1);
+    vornbase::clsStrings names;
+    std::vector<int> hits;
+    EXPECT_EQ(archive.SearchTablesByValues(clsString(), values, names, hits, 16), 2);
+    ASSERT_EQ(names.Count(), 2);
+    EXPECT_EQ(Str(names.GetValueAt(0)), "A");
+    EXPECT_EQ(Str(names.GetValueAt(1)), "C");
+    EXPECT_EQ(hits, (std::vector<int>{2, 1, 3, 1, 0}));
+}
+
+// A table removed while removals are kept comes back whole, in its place among the tables, and no longer noted
+// deleted; let go, it is gone and noted.
+TEST(ArchiveTables, ATableRemovedAsideComesBackWholeOrGoesNoted)
+{
+    for (const bool back : {true, false}) {
+        SCOPED_TRACE(back ? "put back" : "let go");
+        clsArchivio archive;
+        clsRowSet* x = AddTable(archive, "X", "Nome", "T", {"uno", "due"});
+        AddTable(archive, "Y", "Nome", "T", {"tre"});
+        const auto listed = [&] {
+            std::string names;
+            for (const clsRowSet* table : archive.GetSystemUser()->Tables())
+                names += Str(table->GetName()) + ",";
+            return names;
+        };
+        const std::string order = listed();
+        const unsigned id = static_cast<unsigned>(x->GetIdObj());
+        const std::vector<unsigned> before = archive.DeletedObjects();
+        const int count = archive.GetRowSetCount();
+        archive.KeepRemoved(true);
+        EXPECT_EQ(archive.RemoveTable(clsString("X"), false), 1);
+        EXPECT_EQ(archive.FindRowSet(clsString("X")), nullptr);
+        ASSERT_FALSE(archive.DeletedObjects().empty());
+        EXPECT_EQ(archive.DeletedObjects().back(), id);
+        if (back) {
+            archive.PutBackRemoved();
+            EXPECT_EQ(archive.DeletedObjects(), before);
+            ASSERT_EQ(archive.FindRowSet(clsString("X")), x);
+            EXPECT_EQ(Column(*x, "Nome"), "uno,due");
+            EXPECT_EQ(archive.GetRowSetCount(), count);
+            EXPECT_EQ(listed(), order);
+        } else {
+            archive.DropRemoved();
+            EXPECT_EQ(archive.FindRowSet(clsString("X")), nullptr);
+            ASSERT_FALSE(archive.DeletedObjects().empty());
+            EXPECT_EQ(archive.DeletedObjects().back(), id);
+        }
+        EXPECT_EQ(Column(*archive.FindRowSet(clsString("Y")), "Nome"), "tre");
+    }
+}
+
+// The variables of the current user weigh their names and their values.
+TEST(ArchiveQueries, VariablesWeighTheirNamesAndValues)
+{
+    clsArchivio archive;
+    const std::int64_t before = archive.VariableBytes();
+    ferrolo::clsOperando value;
+    value.TakeString(clsString("abcdef"));
+    ASSERT_GE(archive.GetParser()->SetVariable(clsString("Voce"), value), 0);
+    EXPECT_EQ(archive.VariableBytes() - before, 4 + 6);
+    value.TakeString(clsString("abcdefghij"));
+    archive.GetParser()->SetVariable(clsString("Voce"), value);
+    EXPECT_EQ(archive.VariableBytes() - before, 4 + 10);
 }

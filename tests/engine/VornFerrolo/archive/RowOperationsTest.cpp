@@ -117,6 +117,105 @@ TEST(RowOperations, AFoldOfAQueryLeavesItsTableAndTheArchiveAsTheyWere)
     EXPECT_EQ(Column(*m, "Note"), "d");
 }
 
+// Every change made through a query or to a table by its name marks the archive changed, so that it is saved;
+// reading, moving and what a query folds for itself do not.
+TEST(RowOperations, EveryChangeThroughAQueryOrATableMarksTheArchiveChanged)
+{
+    const archivetest::TempFolder folder;
+    const clsString lines = folder.Name("righe.txt");
+    {
+        std::FILE* out = std::fopen(lines.Text(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fputs("9\tnove\t90\n", out);
+        std::fclose(out);
+    }
+    clsCStrings list;
+    list.AddCopies(clsString("8\totto\t80"), 1);
+    const clsString w("W");
+    struct Case {
+        const char* name;
+        std::function<void(clsArchivio&, int)> run;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"text by column and row", [](clsArchivio& a, int q) { a.SqlSetTextFieldByColumnRow(q, 1, 1, clsString("x"), 0); }, true},
+        {"text by column", [](clsArchivio& a, int q) { a.SqlSetTextFieldByColumn(q, 1, clsString("x"), 0); }, true},
+        {"text by name", [](clsArchivio& a, int q) { a.SqlSetTextFieldByName(q, clsString("Nome"), clsString("x"), 0); }, true},
+        {"number by column", [](clsArchivio& a, int q) { a.SqlSetIntFieldByColumn(q, 2, 7, 0); }, true},
+        {"number by name", [](clsArchivio& a, int q) { a.SqlSetIntFieldByName(q, clsString("Num"), 7, 0); }, true},
+        {"number by name and row", [](clsArchivio& a, int q) { a.SqlSetIntFieldByNameRow(q, 1, clsString("Num"), 7, 0); }, true},
+        {"64-bit number by name", [](clsArchivio& a, int q) { a.SqlSetU64FieldByName(q, clsString("Num"), 7, 0); }, true},
+        {"double by name", [](clsArchivio& a, int q) { a.SqlSetDoubleFieldByName(q, clsString("Num"), 7.5, 0); }, true},
+        {"amount by name", [](clsArchivio& a, int q) { a.SqlSetCurrFieldByName(q, clsString("Num"), vornbase::clsCurrency::InitFromDouble(7.0), 0); }, true},
+        {"date by name", [](clsArchivio& a, int q) { vornbase::clsDateTime d; d.SetNow(); a.SqlSetDateFieldByName(q, clsString("Num"), d, 0); }, true},
+        {"new row", [](clsArchivio& a, int q) { a.SqlNewDataRow(q, false); }, true},
+        {"copied row", [](clsArchivio& a, int q) { a.SqlCopyRow(q, 0, 1); }, true},
+        {"duplicated row", [](clsArchivio& a, int q) { a.SqlDuplicateRow(q, 0, false); }, true},
+        {"deleted row", [](clsArchivio& a, int q) { a.SqlDeleteRow(q, 1); }, true},
+        {"deleted rows", [](clsArchivio& a, int q) { a.SqlDeleteRows(q, {0, 1}); }, true},
+        {"lines of a file", [&](clsArchivio& a, int q) { a.SqlMergeFromTxt(q, lines, false, false, false, false); }, true},
+        {"lines of a list", [&](clsArchivio& a, int q) { a.SqlMergeFromList(q, list, false, false, false, false); }, true},
+        {"every value", [&](clsArchivio& a, int q) { a.SqlSetAllFieldValues(q, list); }, true},
+        {"added field", [](clsArchivio& a, int q) { a.SqlAddField(q, clsString("Extra"), 'T', clsString(), false); }, true},
+        {"updated field", [](clsArchivio& a, int q) { a.SqlUpdateField(q, clsString("Num"), clsString("5"), true, false, false, {}); }, true},
+        {"split column", [](clsArchivio& a, int q) { a.SqlSplitColumn(q, clsString("Nome"), ',', true, {}); }, true},
+        {"exchanged fields", [](clsArchivio& a, int q) { a.SqlExchangeFields(q, 1, 2); }, true},
+        {"moved field", [](clsArchivio& a, int q) { a.SqlMoveField(q, 1, 2); }, true},
+        {"moved row", [](clsArchivio& a, int q) { a.SqlMoveRow(q, 0, 1, clsString("Num")); }, true},
+        {"its definition", [](clsArchivio& a, int q) {
+             clsTableInfo d;
+             a.SqlGetTableInfo(q, d);
+             a.SqlSetTableInfo(q, d);
+         }, true},
+        {"table: added field", [&](clsArchivio& a, int) { a.AddField(w, clsString("Extra"), 'T', clsString()); }, true},
+        {"table: updated field", [&](clsArchivio& a, int) { a.UpdateField(w, clsString("Num"), clsString("5"), true, false, false, {}); }, true},
+        {"table: split column", [&](clsArchivio& a, int) { a.SplitColumn(w, clsString("Nome"), ',', true, {}); }, true},
+        {"table: merged column", [&](clsArchivio& a, int) { a.MergeColumn(w, clsString("Nome"), '+', true, {}); }, true},
+        {"table: removed field", [&](clsArchivio& a, int) { a.RemoveField(w, clsString("Num")); }, true},
+        {"table: renamed field", [&](clsArchivio& a, int) { a.RenameField(w, clsString("Num"), clsString("Numero")); }, true},
+        {"table: exchanged fields", [&](clsArchivio& a, int) { a.ExchangeFields(w, 1, 2); }, true},
+        {"table: moved row", [&](clsArchivio& a, int) { a.MoveRow(w, 0, 1, clsString("Num")); }, true},
+        {"table: its definition", [&](clsArchivio& a, int) {
+             clsTableInfo d;
+             a.GetTableInfo(w, d);
+             a.SetTableInfo(d);
+         }, true},
+        {"table: a record", [&](clsArchivio& a, int) { a.AddRecord(w, clsString("Id"), clsString("5")); }, true},
+        {"table: a row", [&](clsArchivio& a, int) { a.AddRow(w, "5\tcinque\t50"); }, true},
+        {"reading", [](clsArchivio& a, int q) {
+             a.SqlGetTextFieldByName(q, clsString("Nome"), 0);
+             a.SqlGetIntFieldByNameRow(q, 1, clsString("Num"), 0);
+             std::vector<vornbase::clsStrings> records;
+             a.SqlGetRecords(q, clsString("Nome"), records);
+             clsCStrings saved;
+             a.SqlSaveToList(q, saved, false, 0, false, {}, false);
+         }, false},
+        {"moving", [](clsArchivio& a, int q) {
+             a.SqlLast(q);
+             a.SqlPrevious(q);
+             a.SqlFirst(q);
+             a.SqlNext(q);
+             a.SqlSetCurrentRow(q, 2);
+         }, false},
+        {"sorted and filtered", [](clsArchivio& a, int q) {
+             a.SqlSort(q, clsString("Nome"));
+             a.SqlFilterRows(q, clsString("W.Num>10"));
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clsArchivio archive;
+        AddTable(archive, "W", "Id,Nome,Num", "LTL", {"1|uno,a|10", "2|due,b|20", "3|tre,c|30"});
+        archive.RestoreFileName(archive.GetFileName(), false);
+        const int query = archive.SqlQuery(clsString("select * from W"), false, clsString());
+        ASSERT_GE(query, 0);
+        ASSERT_FALSE(archive.GetModified());
+        c.run(archive, query);
+        EXPECT_EQ(archive.GetModified(), c.changes);
+        archive.SqlClose(query);
+    }
+}
+
 TEST(RowOperations, MoveRowRenumbersTheOrderField)
 {
     clsArchivio archive;

@@ -271,6 +271,45 @@ TEST_F(SheetsTest, RemovingRowsDeletesTheirCellsAndBreaksReferencesIntoThem)
     EXPECT_EQ(Field(reader, "Formula"), "#REF!&$COL.B1");
 }
 
+// Columns removed or inserted from a row on leave the rows above as they were; inserted ones take the width given.
+TEST_F(SheetsTest, ColumnsChangedFromARowOnLeaveTheRowsAbove)
+{
+    AddSheet(3, "PAR");
+    for (const char* reference : {"A1", "B1", "C1", "A2", "B2", "C2"}) {
+        AddCell(3, reference, "", reference);
+    }
+    const int range = AddCell(3, "A4", "SUM($PAR.B2:C2)+SUM($PAR.C2:D2)");
+    EXPECT_EQ(archive.RemoveSheetElements(3, 2, 0, 2, 1), 1);
+    EXPECT_EQ(Field(Find(3, "B1"), "Value"), "B1");
+    EXPECT_EQ(Field(Find(3, "C1"), "Value"), "C1");
+    EXPECT_EQ(Field(Find(3, "A2"), "Value"), "A2");
+    EXPECT_EQ(Field(Find(3, "B2"), "Value"), "C2");
+    EXPECT_EQ(Find(3, "C2"), -1);
+    // A range that starts or ends in a removed column is broken whole.
+    EXPECT_EQ(Field(range, "Formula"), "SUM(#REF!)+SUM($PAR.B2:C2)");
+
+    archive.SetSheetColRowDims(3, {0, 10, 11, 12}, true, false);
+    EXPECT_EQ(archive.InsertSheetElements(3, 1, 0, 2, 2, 25, 30), 1);
+    EXPECT_EQ(Dims(3, true), (std::vector<int>{0, 10, 30, 30, 11, 12}));
+    EXPECT_EQ(Field(Find(3, "D1"), "Value"), "B1");
+    EXPECT_EQ(Field(Find(3, "A2"), "Value"), "A2");
+}
+
+// A computation with formulas is a change of the archive; one without any changes nothing.
+TEST_F(SheetsTest, AComputationOfFormulasChangesTheArchive)
+{
+    AddSheet(1, "S");
+    AddCell(1, "A1", "", "1");
+    archive.RestoreFileName(archive.GetFileName(), false);
+    EXPECT_EQ(archive.ComputeSheets(), 1);
+    EXPECT_FALSE(archive.GetModified());
+    const int a2 = AddCell(1, "A2", "$S.A1+1");
+    archive.RestoreFileName(archive.GetFileName(), false);
+    EXPECT_EQ(archive.ComputeSheets(), 1);
+    EXPECT_EQ(Field(a2, "Value"), "2");
+    EXPECT_TRUE(archive.GetModified());
+}
+
 TEST_F(SheetsTest, SizesHideShowAndDefaults)
 {
     AddSheet(1, "S");

@@ -186,7 +186,7 @@ TEST(ServerLoad, ConnectionsANetworkHadEndedWeighForTenSecondsAfterTheLast)
     const struct {
         const char* name;
         int endedSilent;  // connections of 127.0.0 ended at their login time before
-        std::chrono::milliseconds between;  // the time after the first of them
+        std::chrono::milliseconds between;  // the time after the first of them ended to the next one's accept
         bool idleLogin;  // a logged-in connection of 127.0.0 ended as idle before
         std::chrono::milliseconds after;  // the time after the last of them
         int olderSilent;  // silent connections of 127.0.2 before the one of 127.0.0
@@ -197,8 +197,8 @@ TEST(ServerLoad, ConnectionsANetworkHadEndedWeighForTenSecondsAfterTheLast)
         {"one ended ten seconds ago", 1, 0ms, false, 10000ms, 1, false},
         {"one ended ten seconds and a millisecond ago", 1, 0ms, false, 10001ms, 1, true},
         {"a logged-in one ended as idle", 0, 0ms, true, 0ms, 1, true},
-        {"two ended, the second ten seconds after the first", 2, 10000ms, false, 0ms, 2, false},
-        {"two ended, the second past ten seconds after the first", 2, 10001ms, false, 0ms, 2, true},
+        {"two ended, the second ten seconds after the first", 2, 9999ms, false, 0ms, 2, false},
+        {"two ended, the second past ten seconds after the first", 2, 10000ms, false, 0ms, 2, true},
     };
     for (const auto& c : cases) {
         LoginServer server;
@@ -215,6 +215,8 @@ TEST(ServerLoad, ConnectionsANetworkHadEndedWeighForTenSecondsAfterTheLast)
                 advance(c.between);
             server.LoginTimeout = 1;
             Silent ended(port, "127.0.0.3");
+            ASSERT_TRUE(running(1)) << c.name;
+            advance(1ms);
             ASSERT_TRUE(nettest::WaitUntil("a silent connection ended at its login time", [&] { return ended.Closed(); }))
                 << c.name;
             server.LoginTimeout = 0;
@@ -248,6 +250,51 @@ TEST(ServerLoad, ConnectionsANetworkHadEndedWeighForTenSecondsAfterTheLast)
         server.SetConnected(false);
     }
     vsockets::ImpostaOrologioRete(nullptr);
+}
+
+// A connection that never logs in is closed at its login time to the millisecond and not one before, told in the
+// log with its peer; one that came later keeps its own time. The server's clock is the test's.
+TEST(ServerLoad, AConnectionNotLoggedInIsClosedAtItsLoginTimeNotBefore)
+{
+    using namespace std::chrono_literals;
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<std::chrono::steady_clock::duration::rep> passed{0};
+    vsockets::ImpostaOrologioRete([&] { return start + std::chrono::steady_clock::duration(passed.load()); });
+    const auto advance = [&](std::chrono::steady_clock::duration by) { passed += by.count(); };
+    const auto folder = std::filesystem::temp_directory_path() / ("net_login_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    LoginServer server;
+    server.LogFile = (folder / "server.log").string();
+    std::filesystem::remove(server.LogFile);
+    server.MaxNotLoggedIn = 8;
+    server.LoginTimeout = 1000;
+    server.SetConnected(true);
+    const int port = server.BoundPort();
+    const auto running = [&](int count) {
+        return nettest::WaitUntil(std::string("connections running: ") + std::to_string(count),
+                                  [&] { return server.ServerThread()->RunningClients() == count; });
+    };
+    Silent first(port, "127.0.0.7");
+    ASSERT_TRUE(running(1));
+    advance(999ms);
+    // Two more accepted after the clock moved: the server has looked at the first one at 999 ms at least once.
+    Silent second(port, "127.0.0.8");
+    ASSERT_TRUE(running(2));
+    Silent third(port, "127.0.0.9");
+    ASSERT_TRUE(running(3));
+    EXPECT_FALSE(first.Closed());
+    advance(1ms);
+    ASSERT_TRUE(nettest::WaitUntil("the first closed at its login time", [&] { return first.Closed(); }));
+    ASSERT_TRUE(running(2));
+    EXPECT_FALSE(second.Closed());
+    EXPECT_FALSE(third.Closed());
+    server.SetConnected(false);
+    vsockets::ImpostaOrologioRete(nullptr);
+    std::ifstream in(server.LogFile, std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(log.find("\tclient not logged in closed\t127.0.0.7"), std::string::npos) << log;
+    EXPECT_EQ(log.find("closed\t127.0.0.8"), std::string::npos) << log;
+    std::filesystem::remove_all(folder);
 }
 
 namespace {
