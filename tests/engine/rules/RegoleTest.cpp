@@ -193,6 +193,29 @@ TEST_P(RegoleTest, TheRegistryKeepsCodesNumbersPeriodsAndNames)
     SetFieldAsString(persone, "CodiceFreccia", "12AB-3");
     persone->Post();
     EXPECT_EQ(Text("select CodiceFreccia from Persone where Nominativo='BIANCHI LUCA'"), "12AB3000000");
+    // Digits and letters of either size are kept, each to its last one; whatever else goes.
+    for (const auto& [scritto, tenuto] : {std::pair{"/0:9@A[Z`a{z", "09AZaz00000"},
+                                          std::pair{"0123456789AB", "0123456789A"},
+                                          std::pair{"ab-cd", "abcd0000000"}}) {
+        persone->Edit();
+        SetFieldAsString(persone, "CodiceFreccia", scritto);
+        persone->Post();
+        EXPECT_EQ(Text("select CodiceFreccia from Persone where Nominativo='BIANCHI LUCA'"), tenuto) << scritto;
+    }
+    persone->Edit();
+    SetFieldAsString(persone, "CodiceFreccia", "12AB3000000");
+    persone->Post();
+    // A wrong tax code is told, naming the person; a right one in small letters is not.
+    Messaggi.clear();
+    RispondiMessaggio(Messaggi);
+    persone->Edit();
+    SetFieldAsString(persone, "CF", "BNCLCU80A01H501X");
+    persone->Post();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Verifica il Codice Fiscale di BIANCHI LUCA!\n\n");
+    persone->Edit();
+    SetFieldAsString(persone, "CF", "rssmra80a01h501u");
+    persone->Post();
     // A wrong IBAN is told, naming the person.
     Messaggi.clear();
     RispondiMessaggio(Messaggi);
@@ -210,6 +233,25 @@ TEST_P(RegoleTest, TheRegistryKeepsCodesNumbersPeriodsAndNames)
         persone->Post();
         EXPECT_EQ(Text("select IBAN from Persone where Nominativo='BIANCHI LUCA'"), iban);
     }
+
+    // Each list of holders shows its kind and those who are both owner and tenant.
+    for (const auto& [id, tipo] : {std::pair{60, 1}, std::pair{61, 2}, std::pair{62, 3}, std::pair{63, 4}})
+        Exec("insert into Persone(idPersona,idCondominio,Nominativo,Tipo) values(" + std::to_string(id) +
+             ",1,'TIPO " + std::to_string(tipo) + "'," + std::to_string(tipo) + ")");
+    for (const auto& [lista, attesi] : {std::pair{"tblProprietari", "TIPO 1,TIPO 3,"},
+                                        std::pair{"tblAffittuari", "TIPO 2,TIPO 3,"},
+                                        std::pair{"tblUsufruttuari", "TIPO 3,TIPO 4,"}}) {
+        db::TDataSet* elenco = damCondominio->FindComponent<db::TADOTable>(lista);
+        elenco->Close();
+        elenco->Open();
+        std::string nomi;
+        for (elenco->First(); !elenco->Eof(); elenco->Next())
+            if (GetFieldAsInt(elenco, "idPersona") >= 60 && GetFieldAsInt(elenco, "idPersona") <= 63)
+                nomi += Utf8(GetFieldAsString(elenco, "Nominativo")) + ",";
+        EXPECT_EQ(nomi, attesi) << lista;
+        elenco->Close();
+    }
+    Exec("delete from Persone where idPersona between 60 and 63");
 
     ASSERT_TRUE(Gestione.GeneraCodiciFreccia(0));
     EXPECT_EQ(Text("select CodiceFreccia from Persone where idPersona=50"), "ROSSIMARIOX");
@@ -726,11 +768,18 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     fascicoli->Open();
     ASSERT_TRUE(LocateId(fascicoli, "idFascicolo", 120));
     fascicoli->Edit();
-    SetFieldAsInt(fascicoli, "SpedOra", 2359);
-    for (int ora : {2360, 1260}) {
+    // A sending hour is hours and minutes in four digits: each part under its bound, none told wrong.
+    for (int ora : {0, 1, 59, 1259, 2300, 2359}) {
+        SetFieldAsInt(fascicoli, "SpedOra", ora);
+        EXPECT_EQ(GetFieldAsInt(fascicoli, "SpedOra"), ora);
+    }
+    for (int ora : {2360, 1260, 60, -1, 2400}) {
+        Messaggi.clear();
         RispondiMessaggio(Messaggi);
         EXPECT_THROW(SetFieldAsInt(fascicoli, "SpedOra", ora), std::runtime_error) << ora;
         EXPECT_EQ(GetFieldAsInt(fascicoli, "SpedOra"), 2359);
+        ASSERT_EQ(Messaggi.size(), 1u) << ora;
+        EXPECT_EQ(Messaggi[0], "Attenzione! L'ora di spedizione '" + std::to_string(ora) + "' non \xC3\xA8 corretta.");
     }
     fascicoli->Cancel();
 
@@ -754,6 +803,15 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     EXPECT_DOUBLE_EQ(DataCampo(flussi, "Dal"), Giorno(anno, 1, 1));
     EXPECT_DOUBLE_EQ(DataCampo(flussi, "Al"), Giorno(anno, 12, 31));
     flussi->Cancel();
+    // A new flow takes the last one's sender when it is a person's code, not a company's of digits.
+    int ultimo = 200;
+    for (const auto& [mittente, preso] : {std::pair{"97000000014", ""}, std::pair{"01234567897", ""},
+                                          std::pair{"RSSMRA80A01H501U", "RSSMRA80A01H501U"}}) {
+        Exec("insert into Flussi(idFlusso,CFInvio) values(" + std::to_string(++ultimo) + ",'" + mittente + "')");
+        flussi->Append();
+        EXPECT_EQ(Utf8(GetFieldAsString(flussi, "CFInvio").Trim()), preso) << mittente;
+        flussi->Cancel();
+    }
 
     db::TDataSet* celle = damCondavero->FindComponent<db::TADOTable>("tblCelleModulo");
     db::TDataSet* moduli = damCondavero->FindComponent<db::TADOTable>("tblModuli");
@@ -868,6 +926,58 @@ TEST_P(RegoleTest, ASupplierPostedWithMunicipalityCodesReadsTheirNamesAndProvinc
     EXPECT_EQ(Messaggi[0], "L'IBAN IT60X0542811101000000123457 non \xC3\xA8 valido: le cifre di controllo non "
                            "corrispondono.\n\n");
     EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=100 and bFornitoreOk=" + sqlEngine->SqlFalse()), 1);
+}
+
+// Every code of a supplier is checked as it is posted: each fault is told, in its order, and leaves it not verified;
+// codes typed in small letters are sound, and others of the same codes are counted.
+TEST_P(RegoleTest, ASuppliersCodesAreCheckedAndEachFaultTold)
+{
+    Archivio({"insert into Fornitori(idFornitore,Ditta) values(100,'Studio Aquilano')",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(1,100)",
+              "insert into Fornitori(idFornitore,Ditta,CF,PIVA) values(101,'Altro','RSSMRA80A01H501U','01234567897')",
+              "insert into Fornitori(idFornitore,Ditta,CF) values(102,'Terzo','RSSMRA80A01H501U')"});
+    const std::string piva = "La Partita IVA \xC3\xA8 errata!\n\n";
+    const std::string cf = "Il Codice Fiscale \xC3\xA8 errato o mancante!\n\n";
+    const std::string rappresentante = "Il Codice Fiscale del Rappresentante \xC3\xA8 errato!\n\n";
+    const struct {
+        const char* piva;
+        const char* cf;
+        const char* rappresentante;
+        std::string avvisi;  // empty: verified
+    } casi[] = {
+        {"", "rssmra85t10a562s", "", ""},
+        {"00743110157", "00743110157", "rssmra85t10a562s", ""},
+        {"00743110158", "RSSMRA85T10A562S", "", piva},
+        {"", "", "", cf},
+        {"", "RSSMRA85T10A562X", "", cf},
+        {"", "RSSMRA85T10A562S", "RSSMRA80A01H501X", rappresentante},
+        {"0074311015", "RSSMRA85T10A56", "RSSMRA80A01H501", piva + cf + rappresentante},
+        {"", "rssmra80a01h501u", "", "Ci sono altri 2 Fornitori con lo stesso Codice Fiscale!\n\n"},
+        {"01234567897", "00743110157", "", "Ci sono altri 1 Fornitori con la stessa Partita IVA!\n\n"},
+    };
+    db::TDataSet* fornitori = damCondavero->tblFornitori;
+    fornitori->Close();
+    fornitori->Open();
+    ASSERT_TRUE(LocateId(fornitori, "idFornitore", 100));
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.piva) + " " + caso.cf + " " + caso.rappresentante);
+        Messaggi.clear();
+        // A message not awaited fails the test.
+        if (!caso.avvisi.empty())
+            RispondiMessaggio(Messaggi);
+        fornitori->Edit();
+        SetFieldAsString(fornitori, "PIVA", caso.piva);
+        SetFieldAsString(fornitori, "CF", caso.cf);
+        SetFieldAsString(fornitori, "CFRappresentante", caso.rappresentante);
+        fornitori->Post();
+        if (!caso.avvisi.empty()) {
+            ASSERT_EQ(Messaggi.size(), 1u);
+            EXPECT_EQ(Messaggi[0], caso.avvisi);
+        }
+        EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=100 and bFornitoreOk=" +
+                      (caso.avvisi.empty() ? sqlEngine->SqlTrue() : sqlEngine->SqlFalse())),
+                  1);
+    }
 }
 
 TEST_P(RegoleTest, APostAndAllItsRulesWriteAreOneUnitOfWork)
@@ -1115,6 +1225,25 @@ TEST_P(RegoleTest, OwnershipPeriodsGiveHoldersLabelsAndRoles)
     EXPECT_FALSE(Gestione.GeneraCodiciFreccia(0));
     Exec(accetta);
     EXPECT_EQ(Int("select count(*) from Persone where CodiceFreccia is not null and idPersona>=70"), 0);
+    // Each list of holders shows its kind and those who are both owner and tenant.
+    for (const auto& [id, tipo] : {std::pair{60, 1}, std::pair{61, 2}, std::pair{62, 3}, std::pair{63, 4}})
+        Exec("insert into Persone(idPersona,idCondominio,Nominativo,Tipo) values(" + std::to_string(id) +
+             ",1,'TIPO " + std::to_string(tipo) + "'," + std::to_string(tipo) + ")");
+    for (const auto& [lista, attesi] : {std::pair{"tblProprietari", "TIPO 1,TIPO 3,"},
+                                        std::pair{"tblAffittuari", "TIPO 2,TIPO 3,"},
+                                        std::pair{"tblUsufruttuari", "TIPO 3,TIPO 4,"}}) {
+        db::TDataSet* elenco = damCondominio->FindComponent<db::TADOTable>(lista);
+        elenco->Close();
+        elenco->Open();
+        std::string nomi;
+        for (elenco->First(); !elenco->Eof(); elenco->Next())
+            if (GetFieldAsInt(elenco, "idPersona") >= 60 && GetFieldAsInt(elenco, "idPersona") <= 63)
+                nomi += Utf8(GetFieldAsString(elenco, "Nominativo")) + ",";
+        EXPECT_EQ(nomi, attesi) << lista;
+        elenco->Close();
+    }
+    Exec("delete from Persone where idPersona between 60 and 63");
+
     ASSERT_TRUE(Gestione.GeneraCodiciFreccia(0));
     id = 70;
     for (const auto& [nome, codice] : codici)

@@ -527,7 +527,10 @@ TEST_P(TrasferimentoTest, AnArchiveOfALaterProgramImportsNothing)
 TEST_P(TrasferimentoTest, AWrongIbanInTheArchiveImportsNothingAndIsNamedWithItsOwner)
 {
     CondominioA();
-    const int persona = Int("select min(IdPersona) from Persone where idCondominio=1");
+    // The wrong IBAN on the last person: those before it hold none, or blanks.
+    const int persona = Int("select max(IdPersona) from Persone where idCondominio=1");
+    const int primo = Int("select min(IdPersona) from Persone where idCondominio=1");
+    ASSERT_NE(primo, persona);
     const std::string nome = Text("select Nominativo from Persone where IdPersona=" + std::to_string(persona));
     const struct {
         std::string sql;
@@ -549,6 +552,7 @@ TEST_P(TrasferimentoTest, AWrongIbanInTheArchiveImportsNothingAndIsNamedWithItsO
         Exec(caso.sql);
         if (!caso.messaggio.empty())
             Exec("update Persone set IBAN=null where IdPersona<>" + std::to_string(persona));
+        Exec("update Persone set IBAN='   ' where IdPersona=" + std::to_string(primo));
         ASSERT_TRUE(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
         const long long condomini = Int("select count(*) from Condomini");
         const long long persone = Int("select count(*) from Persone");
