@@ -295,6 +295,24 @@ TEST_P(RegoleTest, TheRegistryKeepsCodesNumbersPeriodsAndNames)
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_EQ(Messaggi[0], "Non puoi cancellare 'ROSSI MARIO', perché ha 1 Movimenti personali intestati!");
     EXPECT_EQ(Int("select count(*) from Persone where idPersona=51"), 1);
+    // A person in an ownership period, in any of its roles, stays.
+    for (const auto& [id, ruolo] : {std::pair{64, "idProprietario"}, std::pair{65, "idAffittuario"},
+                                    std::pair{66, "idUsufruttuario"}}) {
+        const std::string persona = std::to_string(id);
+        Exec("insert into Persone(idPersona,idCondominio,Nominativo) values(" + persona + ",1,'P" + persona + "')");
+        Exec(std::string("insert into Subentri(idUnita,") + ruolo + ",UniDal) values(" + std::to_string(nuova) + "," +
+             persona + ",'2023-01-01')");
+        persone->Close();
+        persone->Open();
+        ASSERT_TRUE(LocateId(persone, "idPersona", id));
+        Messaggi.clear();
+        RispondiMessaggio(Messaggi);
+        EXPECT_THROW(persone->Delete(), std::runtime_error) << ruolo;
+        ASSERT_EQ(Messaggi.size(), 1u) << ruolo;
+        EXPECT_EQ(Messaggi[0], "Non puoi cancellare 'P" + persona + "', perché compare in 1 subentri!");
+        EXPECT_EQ(Int("select count(*) from Persone where idPersona=" + persona), 1) << ruolo;
+        Exec("delete from Subentri where " + std::string(ruolo) + "=" + persona);
+    }
 
     db::TDataSet* gruppi = damCondominio->tblGruppi;
     gruppi->Open();
@@ -783,6 +801,56 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     }
     fascicoli->Cancel();
 
+    // A kind of resolution sends the call to whoever votes: the usufructuary when he does, else the owner.
+    db::TDataSet* delibere = damCondavero->FindComponent<db::TADOTable>("tblTipoDelibere");
+    delibere->Close();
+    delibere->Open();
+    for (const bool usufruttuario : {true, false}) {
+        const std::string nome = usufruttuario ? "Vota usufruttuario" : "Vota proprietario";
+        delibere->Append();
+        SetFieldAsString(delibere, "Descrizione", nome);
+        SetFieldAsBool(delibere, "bVotaUsu", usufruttuario);
+        SetFieldAsBool(delibere, "bInviaPro", false);
+        SetFieldAsBool(delibere, "bInviaUsu", false);
+        delibere->Post();
+        EXPECT_EQ(Int("select count(*) from TipoDelibere where Descrizione='" + nome + "'" +
+                      " and bInviaPro=" + (usufruttuario ? sqlEngine->SqlFalse() : sqlEngine->SqlTrue()) +
+                      " and bInviaUsu=" + (usufruttuario ? sqlEngine->SqlTrue() : sqlEngine->SqlFalse())),
+                  1)
+            << nome;
+    }
+
+    // A reason used even once stays; one never used goes.
+    Exec("insert into Causali(idCausale,Nome) values(30,'Usata')");
+    Exec("insert into Causali(idCausale,Nome) values(31,'Libera')");
+    Exec("insert into MovCC(idConto,idCausale,Importo) values(1,30,10)");
+    db::TDataSet* causali = damCondavero->FindComponent<db::TADOTable>("tblCausali");
+    causali->Close();
+    causali->Open();
+    ASSERT_TRUE(LocateId(causali, "idCausale", 30));
+    EXPECT_THROW(causali->Delete(), std::runtime_error);
+    ASSERT_TRUE(LocateId(causali, "idCausale", 31));
+    causali->Delete();
+    EXPECT_EQ(Int("select count(*) from Causali where idCausale in (30,31)"), 1);
+    EXPECT_EQ(Int("select count(*) from Causali where idCausale=30"), 1);
+
+    // A history kind keeps its own order number; another's is refused.
+    Exec("insert into TipoStoria(idTipoStoria,Descrizione,Ordine) values(41,'Primo',1)");
+    Exec("insert into TipoStoria(idTipoStoria,Descrizione,Ordine) values(42,'Secondo',2)");
+    db::TDataSet* storia = damCondavero->FindComponent<db::TADOTable>("tblTipoStoria");
+    storia->Close();
+    storia->Open();
+    ASSERT_TRUE(LocateId(storia, "idTipoStoria", 42));
+    storia->Edit();
+    SetFieldAsString(storia, "Descrizione", "Secondo tipo");
+    storia->Post();
+    EXPECT_EQ(Text("select Descrizione from TipoStoria where idTipoStoria=42"), "Secondo tipo");
+    storia->Edit();
+    SetFieldAsInt(storia, "Ordine", 1);
+    EXPECT_THROW(storia->Post(), std::runtime_error);
+    storia->Cancel();
+    EXPECT_EQ(Int("select Ordine from TipoStoria where idTipoStoria=42"), 2);
+
     db::TDataSet* contenuti = damCondavero->FindComponent<db::TADOTable>("tblContenutiFascicolo");
     contenuti->Open();
     for (int volta = 0; volta < 2; ++volta) {
@@ -803,6 +871,12 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     EXPECT_DOUBLE_EQ(DataCampo(flussi, "Dal"), Giorno(anno, 1, 1));
     EXPECT_DOUBLE_EQ(DataCampo(flussi, "Al"), Giorno(anno, 12, 31));
     flussi->Cancel();
+    // A flow without an intermediary has no commitment date to ask for.
+    flussi->Append();
+    SetFieldAsInt(flussi, "Tipo", 1);
+    SetFieldAsString(flussi, "Descrizione", "Senza intermediario");
+    flussi->Post();
+    EXPECT_EQ(Text("select DataImpegno from Flussi where Descrizione='Senza intermediario'"), "<null>");
     // A new flow takes the last one's sender when it is a person's code, not a company's of digits.
     int ultimo = 200;
     for (const auto& [mittente, preso] : {std::pair{"97000000014", ""}, std::pair{"01234567897", ""},
@@ -935,7 +1009,8 @@ TEST_P(RegoleTest, ASuppliersCodesAreCheckedAndEachFaultTold)
     Archivio({"insert into Fornitori(idFornitore,Ditta) values(100,'Studio Aquilano')",
               "insert into FornitoriCondominio(idCondominio,idFornitore) values(1,100)",
               "insert into Fornitori(idFornitore,Ditta,CF,PIVA) values(101,'Altro','RSSMRA80A01H501U','01234567897')",
-              "insert into Fornitori(idFornitore,Ditta,CF) values(102,'Terzo','RSSMRA80A01H501U')"});
+              "insert into Fornitori(idFornitore,Ditta,CF) values(102,'Terzo','RSSMRA80A01H501U')",
+              "insert into Fornitori(idFornitore,Ditta,CF) values(103,'Quarto','GLLPLA75D44A944V')"});
     const std::string piva = "La Partita IVA \xC3\xA8 errata!\n\n";
     const std::string cf = "Il Codice Fiscale \xC3\xA8 errato o mancante!\n\n";
     const std::string rappresentante = "Il Codice Fiscale del Rappresentante \xC3\xA8 errato!\n\n";
@@ -953,6 +1028,7 @@ TEST_P(RegoleTest, ASuppliersCodesAreCheckedAndEachFaultTold)
         {"", "RSSMRA85T10A562S", "RSSMRA80A01H501X", rappresentante},
         {"0074311015", "RSSMRA85T10A56", "RSSMRA80A01H501", piva + cf + rappresentante},
         {"", "rssmra80a01h501u", "", "Ci sono altri 2 Fornitori con lo stesso Codice Fiscale!\n\n"},
+        {"", "GLLPLA75D44A944V", "", "Ci sono altri 1 Fornitori con lo stesso Codice Fiscale!\n\n"},
         {"01234567897", "00743110157", "", "Ci sono altri 1 Fornitori con la stessa Partita IVA!\n\n"},
     };
     db::TDataSet* fornitori = damCondavero->tblFornitori;
@@ -1319,6 +1395,12 @@ TEST_P(RegoleTest, UnitsGroupsCoPersonsAndTheClosingOfAnAccount)
     gruppi->Post();
     EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=41 and bPrincipale=0"), 1);
     EXPECT_EQ(Text("select idBase from Gruppi where idGruppo=41"), "<null>");
+    // The main group, edited, stays the main one.
+    ASSERT_TRUE(LocateId(gruppi, "idGruppo", 40));
+    gruppi->Edit();
+    SetFieldAsString(gruppi, "Nome", "Intero condominio");
+    gruppi->Post();
+    EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=40 and bPrincipale=1"), 1);
     Rispondi(vcl::IDNO);
     EXPECT_THROW(gruppi->Delete(), std::runtime_error);
     EXPECT_EQ(Int("select count(*) from Gruppi"), 2);

@@ -83,6 +83,7 @@ TEST(ItalianFormatsTest, DatesByMask)
     for (const auto& [mask, text] : {std::pair{"z", "5"}, std::pair{"zz", "5"}, std::pair{"zzz", "005"}})
         EXPECT_EQ(formats::FormatDateTime(mask, milli), text) << mask;
     EXPECT_EQ(formats::DateTimeText(Date(2024, 3, 5)), "05/03/2024") << "midnight shows no time";
+    EXPECT_EQ(formats::FormatDateTime("c", Date(2024, 3, 5)), "05/03/2024") << "midnight shows no time";
 }
 
 TEST(ItalianFormatsTest, ReadsWhatAUserTypes)
@@ -150,7 +151,8 @@ TEST(ItalianFormatsTest, ReadsWhatAUserTypes)
         {"9:15:30", "09:15:30"}, {"23:59:59", "23:59:59"}, {"00:00", "00:00:00"}, {"9:15:5", "09:15:05"},
         {" 9:15 ", "09:15:00"},  {"24:00", nullptr},       {"9:60", nullptr},     {"9:15:60", nullptr},
         {"9:5", nullptr},        {"123:15", nullptr},      {"9:15:", nullptr},    {"9:15:300", nullptr},
-        {"915", nullptr},        {"9:1a", nullptr},
+        {"915", nullptr},        {"9:1a", nullptr},         {"9:-5", nullptr},     {"-9:15", nullptr},
+        {"9:15:-1", nullptr},
     };
     for (const auto& [text, shown] : times) {
         TDateTime time;
