@@ -253,8 +253,8 @@ TEST_P(FileF24Test, WithholdingsPaidToTheCentTogetherWriteNoLineAndAreTold)
         << Utf8(cu->File.GetValueAt(2));
 }
 
-// Withholdings kept in ten-thousandths are written in whole cents, halves away from zero, each line and every total;
-// an overpayment of half a cent is told as one cent.
+// A withholding written with more decimals than its column keeps goes into the file in the cents the column keeps,
+// each line and every total; an overpayment of half a cent is told as one cent.
 TEST_P(FileF24Test, TenThousandthsOfAWithholdingAreRoundedToTheCent)
 {
     const struct {
