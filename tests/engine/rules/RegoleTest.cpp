@@ -801,6 +801,57 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     }
     fascicoli->Cancel();
 
+    // A new reason takes out; one made its own transfer reason is none, another's is paired with it.
+    db::TDataSet* nuove = damCondavero->FindComponent<db::TADOTable>("tblCausali");
+    nuove->Close();
+    nuove->Open();
+    nuove->Append();
+    EXPECT_EQ(GetFieldAsInt(nuove, "Segno"), -1);
+    nuove->Cancel();
+    Exec("insert into Causali(idCausale,Nome) values(32,'Giro uno')");
+    Exec("insert into Causali(idCausale,Nome) values(33,'Giro due')");
+    nuove->Close();
+    nuove->Open();
+    ASSERT_TRUE(LocateId(nuove, "idCausale", 32));
+    nuove->Edit();
+    SetFieldAsInt(nuove, "idCausaleGiro", 32);
+    nuove->Post();
+    EXPECT_EQ(Text("select idCausaleGiro from Causali where idCausale=32"), "<null>");
+    ASSERT_TRUE(LocateId(nuove, "idCausale", 33));
+    nuove->Edit();
+    SetFieldAsInt(nuove, "idCausaleGiro", 32);
+    nuove->Post();
+    EXPECT_EQ(Int("select idCausaleGiro from Causali where idCausale=32"), 33);
+    EXPECT_EQ(Int("select idCausaleGiro from Causali where idCausale=33"), 32);
+
+    // A limit typed for a kind of supplier is kept, whatever its code proposes.
+    tipi->Append();
+    SetFieldAsString(tipi, "Tipo", "Tipo limite");
+    SetFieldAsString(tipi, "CodiceTributo", "1020");
+    SetFieldAsInt(tipi, "Limite", 800);
+    tipi->Post();
+    EXPECT_EQ(Int("select Limite from TipoFornitori where Tipo='Tipo limite'"), 800);
+
+    // The support's user is neither edited nor deleted; another user is.
+    Exec("insert into Operatori(Nome) values('vorn')");
+    Exec("insert into Operatori(Nome) values('mario')");
+    damCondavero->tblOperatori->Close();
+    damCondavero->tblOperatori->Open();
+    for (const auto& [nome, riservato] : {std::pair{"vorn", true}, std::pair{"mario", false}}) {
+        db::TDataSet* operatori = damCondavero->tblOperatori;
+        ASSERT_TRUE(operatori->Locate("Nome", {db::Value(std::string(nome))})) << nome;
+        Messaggi.clear();
+        if (riservato) {
+            RispondiMessaggio(Messaggi);
+            EXPECT_THROW(operatori->Edit(), std::runtime_error);
+            ASSERT_EQ(Messaggi.size(), 1u);
+            EXPECT_EQ(Messaggi[0], "Questo utente \xC3\xA8 riservato all'assistenza e non pu\xC3\xB2 essere modificato!");
+        } else {
+            operatori->Edit();
+            operatori->Cancel();
+        }
+    }
+
     // A kind of resolution sends the call to whoever votes: the usufructuary when he does, else the owner.
     db::TDataSet* delibere = damCondavero->FindComponent<db::TADOTable>("tblTipoDelibere");
     delibere->Close();
@@ -861,6 +912,20 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     }
     EXPECT_EQ(Int("select count(*) from DestinatariFascicolo where idFascicolo=120"), 2);
     EXPECT_EQ(Int("select count(distinct idPersona) from DestinatariFascicolo where idFascicolo=120"), 2);
+    // A slip of either kind is made by the sending service: a document named for it is told and dropped.
+    for (const char* formato : {"8", "M"}) {
+        Messaggi.clear();
+        RispondiMessaggio(Messaggi);
+        contenuti->Append();
+        SetFieldAsString(contenuti, "Formato", formato);
+        SetFieldAsInt(contenuti, "idMAV", 90);
+        SetFieldAsString(contenuti, "Documento", "bollettino.pdf");
+        contenuti->Post();
+        ASSERT_EQ(Messaggi.size(), 1u) << formato;
+        EXPECT_EQ(Messaggi[0], "I bollettini vengono creati da MultiInvio e non devi specificare il Documento!");
+        EXPECT_TRUE(IsFieldNull(contenuti, "Documento") || GetFieldAsString(contenuti, "Documento").IsEmpty())
+            << formato;
+    }
 
     db::TDataSet* flussi = damCondavero->FindComponent<db::TADOTable>("tblFlussi");
     flussi->Open();
@@ -956,6 +1021,8 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     fatture->Open();
     ASSERT_TRUE(LocateId(fatture, "idFatturaElettronica", 110));
     fatture->Edit();
+    // Not yet registered, an invoice takes its links; registered, it keeps them.
+    SetFieldAsInt(fatture, "idCapitolo", 70);
     SetFieldAsInt(fatture, "idMovimento", 96);
     for (const char* campo : {"idCondominio", "idFornitore", "idEsercizio", "idGestione", "idCapitolo"})
         EXPECT_THROW(SetFieldAsInt(fatture, campo, 4), std::runtime_error) << campo;
@@ -968,6 +1035,7 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     fatture->Post();
     EXPECT_EQ(Text("select idEsercizio from FattureElettroniche where idFatturaElettronica=111"), "<null>");
     EXPECT_EQ(Text("select idCapitolo from FattureElettroniche where idFatturaElettronica=111"), "<null>");
+    EXPECT_EQ(Text("select idGestione from FattureElettroniche where idFatturaElettronica=111"), "<null>");
 }
 
 TEST_P(RegoleTest, ASupplierPostedWithMunicipalityCodesReadsTheirNamesAndProvinces)
@@ -1401,6 +1469,13 @@ TEST_P(RegoleTest, UnitsGroupsCoPersonsAndTheClosingOfAnAccount)
     SetFieldAsString(gruppi, "Nome", "Intero condominio");
     gruppi->Post();
     EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=40 and bPrincipale=1"), 1);
+    // A sub-group takes from its base whether it comes from the main one.
+    Exec("update Gruppi set bDerivatoPrincipale=1 where idGruppo=40");
+    ASSERT_TRUE(LocateId(gruppi, "idGruppo", 41));
+    gruppi->Edit();
+    SetFieldAsInt(gruppi, "idBase", 40);
+    gruppi->Post();
+    EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=41 and bDerivatoPrincipale=1"), 1);
     Rispondi(vcl::IDNO);
     EXPECT_THROW(gruppi->Delete(), std::runtime_error);
     EXPECT_EQ(Int("select count(*) from Gruppi"), 2);
@@ -1419,6 +1494,7 @@ TEST_P(RegoleTest, UnitsGroupsCoPersonsAndTheClosingOfAnAccount)
     coPersone->Post();
     EXPECT_EQ(Int("select count(*) from CoPersone"), 1);
     EXPECT_EQ(Text("select idPersonaMaster from CoPersone"), "50");
+    EXPECT_EQ(Int("select Valore from CoPersone"), 1);
     EXPECT_EQ(Int("select count(*) from Persone where idPersona=50 and bCoPersone=1"), 1);
 
     // The period of 51 was deleted with its unit: the person may go now, after Yes.
