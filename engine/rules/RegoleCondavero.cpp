@@ -409,7 +409,7 @@ void TdamCondavero::LegaRegoleCondavero()
     };
     regole::SuValidazione(fascicoli, "SpedOra", [](db::TField* field) {
         const int ora = field->IsNull() ? 0 : field->AsInteger();
-        if (ora != 0 && (ora < 0 || ora >= 2360 || ora / 100 > 24 || ora % 100 >= 60)) {
+        if (ora != 0 && (ora < 0 || ora >= 2360 || ora % 100 >= 60)) {
             regole::Errore("Attenzione! L'ora di spedizione '" + Id(ora) + "' non \xE8 corretta.");
             regole::Rifiuta("L'ora non verr\xE0 salvata!");
         }

@@ -253,6 +253,42 @@ TEST_P(FileF24Test, WithholdingsPaidToTheCentTogetherWriteNoLineAndAreTold)
         << Utf8(cu->File.GetValueAt(2));
 }
 
+// A withholding written with more decimals than its column keeps goes into the file in the cents the column keeps,
+// each line and every total; an overpayment of half a cent is told as one cent.
+TEST_P(FileF24Test, TenThousandthsOfAWithholdingAreRoundedToTheCent)
+{
+    const struct {
+        int id;
+        const char* codice;
+        const char* ritenuta;
+        const char* pagato;
+    } righe[] = {{10, "1001", "10.005", "0"}, {11, "1002", "10.0049", "0"}, {12, "1004", "10", "10.005"}};
+    for (const auto& r : righe) {
+        Movimento(Mov(r.id, 102, 201).Tributo(r.codice).Importi(1000, 1000, 10));
+        Exec(std::string("update MovCU set CU09=") + r.ritenuta + " where idMovimento=" + std::to_string(r.id));
+        Exec(std::string("update Movimenti set Ritenuta=") + r.ritenuta + ",PagatoRit=" + r.pagato +
+             " where idMovimento=" + std::to_string(r.id));
+    }
+    auto cu = Flusso(kPersonaF24);
+    vornbase::clsCInts id;
+    ASSERT_EQ(Scrivi(*cu, id), 2);
+    ASSERT_EQ(cu->File.Count(), 3);
+    const std::string borea = "80000000028";
+    Percorri(cu->File.GetValueAt(1).ToStdString(),
+             {{{{1, 1, "A"}}, {}},
+              {OrdineF24(borea, 1, 102, "CONDOMINIO BOREA", "IT42L1234512345123456789012", "1.254,57"), {}},
+              {TributiF24(borea, 1, 102,
+                          {RigaTributo("1040", 3, 2024, 123456), RigaTributo("1002", 3, 2024, 1000),
+                           RigaTributo("1001", 3, 2024, 1001)},
+                          125457),
+               {}},
+              {CodaF24(1, 1), {}}},
+             "");
+    EXPECT_NE(Utf8(cu->File.GetValueAt(2)).find("Condominio Borea - tributo 1004 03/2024 - importo -0,01\r\n"),
+              std::string::npos)
+        << Utf8(cu->File.GetValueAt(2));
+}
+
 TEST_P(FileF24Test, ACompanySenderAndAnUnknownOne)
 {
     auto societa = Flusso("01234567897");
@@ -277,6 +313,14 @@ TEST_P(FileF24Test, ACompanySenderAndAnUnknownOne)
     EXPECT_EQ(Scrivi(*ignoto, id), 0);
     EXPECT_EQ(ignoto->File.Count(), 0);
     EXPECT_EQ(ignoto->Records.Count(), 0);
+
+    // A code from its first letter on is a person's, whatever the letter.
+    Fornitore(802, "Alberti Anna", "ALBNNA80A41H501Q", ",Cognome,Nome,CAP", ",'Alberti','Anna','00100'");
+    auto persona = Flusso("ALBNNA80A41H501Q");
+    persona->Accorpa = true;
+    ASSERT_EQ(Scrivi(*persona, id), 2);
+    Controlla(persona->File.GetValueAt(0).ToStdString().substr(0, 1898),
+              {{21, 18, "04ALBNNA80A41H501Q"}, {39, 24, "ALBERTI"}, {63, 20, "ANNA"}, {83, 1, "F"}, {211, 5, "00100"}});
 }
 
 TEST_P(FileF24Test, AWrongIbanOfACondominiumWritesNoFileAndIsNamed)

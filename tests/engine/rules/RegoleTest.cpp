@@ -193,6 +193,29 @@ TEST_P(RegoleTest, TheRegistryKeepsCodesNumbersPeriodsAndNames)
     SetFieldAsString(persone, "CodiceFreccia", "12AB-3");
     persone->Post();
     EXPECT_EQ(Text("select CodiceFreccia from Persone where Nominativo='BIANCHI LUCA'"), "12AB3000000");
+    // Digits and letters of either size are kept, each to its last one; whatever else goes.
+    for (const auto& [scritto, tenuto] : {std::pair{"/0:9@A[Z`a{z", "09AZaz00000"},
+                                          std::pair{"0123456789AB", "0123456789A"},
+                                          std::pair{"ab-cd", "abcd0000000"}}) {
+        persone->Edit();
+        SetFieldAsString(persone, "CodiceFreccia", scritto);
+        persone->Post();
+        EXPECT_EQ(Text("select CodiceFreccia from Persone where Nominativo='BIANCHI LUCA'"), tenuto) << scritto;
+    }
+    persone->Edit();
+    SetFieldAsString(persone, "CodiceFreccia", "12AB3000000");
+    persone->Post();
+    // A wrong tax code is told, naming the person; a right one in small letters is not.
+    Messaggi.clear();
+    RispondiMessaggio(Messaggi);
+    persone->Edit();
+    SetFieldAsString(persone, "CF", "BNCLCU80A01H501X");
+    persone->Post();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Verifica il Codice Fiscale di BIANCHI LUCA!\n\n");
+    persone->Edit();
+    SetFieldAsString(persone, "CF", "rssmra80a01h501u");
+    persone->Post();
     // A wrong IBAN is told, naming the person.
     Messaggi.clear();
     RispondiMessaggio(Messaggi);
@@ -210,6 +233,25 @@ TEST_P(RegoleTest, TheRegistryKeepsCodesNumbersPeriodsAndNames)
         persone->Post();
         EXPECT_EQ(Text("select IBAN from Persone where Nominativo='BIANCHI LUCA'"), iban);
     }
+
+    // Each list of holders shows its kind and those who are both owner and tenant.
+    for (const auto& [id, tipo] : {std::pair{60, 1}, std::pair{61, 2}, std::pair{62, 3}, std::pair{63, 4}})
+        Exec("insert into Persone(idPersona,idCondominio,Nominativo,Tipo) values(" + std::to_string(id) +
+             ",1,'TIPO " + std::to_string(tipo) + "'," + std::to_string(tipo) + ")");
+    for (const auto& [lista, attesi] : {std::pair{"tblProprietari", "TIPO 1,TIPO 3,"},
+                                        std::pair{"tblAffittuari", "TIPO 2,TIPO 3,"},
+                                        std::pair{"tblUsufruttuari", "TIPO 3,TIPO 4,"}}) {
+        db::TDataSet* elenco = damCondominio->FindComponent<db::TADOTable>(lista);
+        elenco->Close();
+        elenco->Open();
+        std::string nomi;
+        for (elenco->First(); !elenco->Eof(); elenco->Next())
+            if (GetFieldAsInt(elenco, "idPersona") >= 60 && GetFieldAsInt(elenco, "idPersona") <= 63)
+                nomi += Utf8(GetFieldAsString(elenco, "Nominativo")) + ",";
+        EXPECT_EQ(nomi, attesi) << lista;
+        elenco->Close();
+    }
+    Exec("delete from Persone where idPersona between 60 and 63");
 
     ASSERT_TRUE(Gestione.GeneraCodiciFreccia(0));
     EXPECT_EQ(Text("select CodiceFreccia from Persone where idPersona=50"), "ROSSIMARIOX");
@@ -253,6 +295,24 @@ TEST_P(RegoleTest, TheRegistryKeepsCodesNumbersPeriodsAndNames)
     ASSERT_EQ(Messaggi.size(), 1u);
     EXPECT_EQ(Messaggi[0], "Non puoi cancellare 'ROSSI MARIO', perché ha 1 Movimenti personali intestati!");
     EXPECT_EQ(Int("select count(*) from Persone where idPersona=51"), 1);
+    // A person in an ownership period, in any of its roles, stays.
+    for (const auto& [id, ruolo] : {std::pair{64, "idProprietario"}, std::pair{65, "idAffittuario"},
+                                    std::pair{66, "idUsufruttuario"}}) {
+        const std::string persona = std::to_string(id);
+        Exec("insert into Persone(idPersona,idCondominio,Nominativo) values(" + persona + ",1,'P" + persona + "')");
+        Exec(std::string("insert into Subentri(idUnita,") + ruolo + ",UniDal) values(" + std::to_string(nuova) + "," +
+             persona + ",'2023-01-01')");
+        persone->Close();
+        persone->Open();
+        ASSERT_TRUE(LocateId(persone, "idPersona", id));
+        Messaggi.clear();
+        RispondiMessaggio(Messaggi);
+        EXPECT_THROW(persone->Delete(), std::runtime_error) << ruolo;
+        ASSERT_EQ(Messaggi.size(), 1u) << ruolo;
+        EXPECT_EQ(Messaggi[0], "Non puoi cancellare 'P" + persona + "', perché compare in 1 subentri!");
+        EXPECT_EQ(Int("select count(*) from Persone where idPersona=" + persona), 1) << ruolo;
+        Exec("delete from Subentri where " + std::string(ruolo) + "=" + persona);
+    }
 
     db::TDataSet* gruppi = damCondominio->tblGruppi;
     gruppi->Open();
@@ -738,13 +798,121 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     fascicoli->Open();
     ASSERT_TRUE(LocateId(fascicoli, "idFascicolo", 120));
     fascicoli->Edit();
-    SetFieldAsInt(fascicoli, "SpedOra", 2359);
-    for (int ora : {2360, 1260}) {
+    // A sending hour is hours and minutes in four digits: each part under its bound, none told wrong.
+    for (int ora : {0, 1, 59, 1259, 2300, 2359}) {
+        SetFieldAsInt(fascicoli, "SpedOra", ora);
+        EXPECT_EQ(GetFieldAsInt(fascicoli, "SpedOra"), ora);
+    }
+    for (int ora : {2360, 1260, 60, -1, 2400}) {
+        Messaggi.clear();
         RispondiMessaggio(Messaggi);
         EXPECT_THROW(SetFieldAsInt(fascicoli, "SpedOra", ora), std::runtime_error) << ora;
         EXPECT_EQ(GetFieldAsInt(fascicoli, "SpedOra"), 2359);
+        ASSERT_EQ(Messaggi.size(), 1u) << ora;
+        EXPECT_EQ(Messaggi[0], "Attenzione! L'ora di spedizione '" + std::to_string(ora) + "' non \xC3\xA8 corretta.");
     }
     fascicoli->Cancel();
+
+    // A new reason takes out; one made its own transfer reason is none, another's is paired with it.
+    db::TDataSet* nuove = damCondavero->FindComponent<db::TADOTable>("tblCausali");
+    nuove->Close();
+    nuove->Open();
+    nuove->Append();
+    EXPECT_EQ(GetFieldAsInt(nuove, "Segno"), -1);
+    nuove->Cancel();
+    Exec("insert into Causali(idCausale,Nome) values(32,'Giro uno')");
+    Exec("insert into Causali(idCausale,Nome) values(33,'Giro due')");
+    nuove->Close();
+    nuove->Open();
+    ASSERT_TRUE(LocateId(nuove, "idCausale", 32));
+    nuove->Edit();
+    SetFieldAsInt(nuove, "idCausaleGiro", 32);
+    nuove->Post();
+    EXPECT_EQ(Text("select idCausaleGiro from Causali where idCausale=32"), "<null>");
+    ASSERT_TRUE(LocateId(nuove, "idCausale", 33));
+    nuove->Edit();
+    SetFieldAsInt(nuove, "idCausaleGiro", 32);
+    nuove->Post();
+    EXPECT_EQ(Int("select idCausaleGiro from Causali where idCausale=32"), 33);
+    EXPECT_EQ(Int("select idCausaleGiro from Causali where idCausale=33"), 32);
+
+    // A limit typed for a kind of supplier is kept, whatever its code proposes.
+    tipi->Append();
+    SetFieldAsString(tipi, "Tipo", "Tipo limite");
+    SetFieldAsString(tipi, "CodiceTributo", "1020");
+    SetFieldAsInt(tipi, "Limite", 800);
+    tipi->Post();
+    EXPECT_EQ(Int("select Limite from TipoFornitori where Tipo='Tipo limite'"), 800);
+
+    // The support's user is neither edited nor deleted; another user is.
+    Exec("insert into Operatori(Nome) values('vorn')");
+    Exec("insert into Operatori(Nome) values('mario')");
+    damCondavero->tblOperatori->Close();
+    damCondavero->tblOperatori->Open();
+    for (const auto& [nome, riservato] : {std::pair{"vorn", true}, std::pair{"mario", false}}) {
+        db::TDataSet* operatori = damCondavero->tblOperatori;
+        ASSERT_TRUE(operatori->Locate("Nome", {db::Value(std::string(nome))})) << nome;
+        Messaggi.clear();
+        if (riservato) {
+            RispondiMessaggio(Messaggi);
+            EXPECT_THROW(operatori->Edit(), std::runtime_error);
+            ASSERT_EQ(Messaggi.size(), 1u);
+            EXPECT_EQ(Messaggi[0], "Questo utente \xC3\xA8 riservato all'assistenza e non pu\xC3\xB2 essere modificato!");
+        } else {
+            operatori->Edit();
+            operatori->Cancel();
+        }
+    }
+
+    // A kind of resolution sends the call to whoever votes: the usufructuary when he does, else the owner.
+    db::TDataSet* delibere = damCondavero->FindComponent<db::TADOTable>("tblTipoDelibere");
+    delibere->Close();
+    delibere->Open();
+    for (const bool usufruttuario : {true, false}) {
+        const std::string nome = usufruttuario ? "Vota usufruttuario" : "Vota proprietario";
+        delibere->Append();
+        SetFieldAsString(delibere, "Descrizione", nome);
+        SetFieldAsBool(delibere, "bVotaUsu", usufruttuario);
+        SetFieldAsBool(delibere, "bInviaPro", false);
+        SetFieldAsBool(delibere, "bInviaUsu", false);
+        delibere->Post();
+        EXPECT_EQ(Int("select count(*) from TipoDelibere where Descrizione='" + nome + "'" +
+                      " and bInviaPro=" + (usufruttuario ? sqlEngine->SqlFalse() : sqlEngine->SqlTrue()) +
+                      " and bInviaUsu=" + (usufruttuario ? sqlEngine->SqlTrue() : sqlEngine->SqlFalse())),
+                  1)
+            << nome;
+    }
+
+    // A reason used even once stays; one never used goes.
+    Exec("insert into Causali(idCausale,Nome) values(30,'Usata')");
+    Exec("insert into Causali(idCausale,Nome) values(31,'Libera')");
+    Exec("insert into MovCC(idConto,idCausale,Importo) values(1,30,10)");
+    db::TDataSet* causali = damCondavero->FindComponent<db::TADOTable>("tblCausali");
+    causali->Close();
+    causali->Open();
+    ASSERT_TRUE(LocateId(causali, "idCausale", 30));
+    EXPECT_THROW(causali->Delete(), std::runtime_error);
+    ASSERT_TRUE(LocateId(causali, "idCausale", 31));
+    causali->Delete();
+    EXPECT_EQ(Int("select count(*) from Causali where idCausale in (30,31)"), 1);
+    EXPECT_EQ(Int("select count(*) from Causali where idCausale=30"), 1);
+
+    // A history kind keeps its own order number; another's is refused.
+    Exec("insert into TipoStoria(idTipoStoria,Descrizione,Ordine) values(41,'Primo',1)");
+    Exec("insert into TipoStoria(idTipoStoria,Descrizione,Ordine) values(42,'Secondo',2)");
+    db::TDataSet* storia = damCondavero->FindComponent<db::TADOTable>("tblTipoStoria");
+    storia->Close();
+    storia->Open();
+    ASSERT_TRUE(LocateId(storia, "idTipoStoria", 42));
+    storia->Edit();
+    SetFieldAsString(storia, "Descrizione", "Secondo tipo");
+    storia->Post();
+    EXPECT_EQ(Text("select Descrizione from TipoStoria where idTipoStoria=42"), "Secondo tipo");
+    storia->Edit();
+    SetFieldAsInt(storia, "Ordine", 1);
+    EXPECT_THROW(storia->Post(), std::runtime_error);
+    storia->Cancel();
+    EXPECT_EQ(Int("select Ordine from TipoStoria where idTipoStoria=42"), 2);
 
     db::TDataSet* contenuti = damCondavero->FindComponent<db::TADOTable>("tblContenutiFascicolo");
     contenuti->Open();
@@ -756,6 +924,20 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     }
     EXPECT_EQ(Int("select count(*) from DestinatariFascicolo where idFascicolo=120"), 2);
     EXPECT_EQ(Int("select count(distinct idPersona) from DestinatariFascicolo where idFascicolo=120"), 2);
+    // A slip of either kind is made by the sending service: a document named for it is told and dropped.
+    for (const char* formato : {"8", "M"}) {
+        Messaggi.clear();
+        RispondiMessaggio(Messaggi);
+        contenuti->Append();
+        SetFieldAsString(contenuti, "Formato", formato);
+        SetFieldAsInt(contenuti, "idMAV", 90);
+        SetFieldAsString(contenuti, "Documento", "bollettino.pdf");
+        contenuti->Post();
+        ASSERT_EQ(Messaggi.size(), 1u) << formato;
+        EXPECT_EQ(Messaggi[0], "I bollettini vengono creati da MultiInvio e non devi specificare il Documento!");
+        EXPECT_TRUE(IsFieldNull(contenuti, "Documento") || GetFieldAsString(contenuti, "Documento").IsEmpty())
+            << formato;
+    }
 
     db::TDataSet* flussi = damCondavero->FindComponent<db::TADOTable>("tblFlussi");
     flussi->Open();
@@ -766,6 +948,21 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     EXPECT_DOUBLE_EQ(DataCampo(flussi, "Dal"), Giorno(anno, 1, 1));
     EXPECT_DOUBLE_EQ(DataCampo(flussi, "Al"), Giorno(anno, 12, 31));
     flussi->Cancel();
+    // A flow without an intermediary has no commitment date to ask for.
+    flussi->Append();
+    SetFieldAsInt(flussi, "Tipo", 1);
+    SetFieldAsString(flussi, "Descrizione", "Senza intermediario");
+    flussi->Post();
+    EXPECT_EQ(Text("select DataImpegno from Flussi where Descrizione='Senza intermediario'"), "<null>");
+    // A new flow takes the last one's sender when it is a person's code, not a company's of digits.
+    int ultimo = 200;
+    for (const auto& [mittente, preso] : {std::pair{"97000000014", ""}, std::pair{"01234567897", ""},
+                                          std::pair{"RSSMRA80A01H501U", "RSSMRA80A01H501U"}}) {
+        Exec("insert into Flussi(idFlusso,CFInvio) values(" + std::to_string(++ultimo) + ",'" + mittente + "')");
+        flussi->Append();
+        EXPECT_EQ(Utf8(GetFieldAsString(flussi, "CFInvio").Trim()), preso) << mittente;
+        flussi->Cancel();
+    }
 
     db::TDataSet* celle = damCondavero->FindComponent<db::TADOTable>("tblCelleModulo");
     db::TDataSet* moduli = damCondavero->FindComponent<db::TADOTable>("tblModuli");
@@ -836,6 +1033,8 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     fatture->Open();
     ASSERT_TRUE(LocateId(fatture, "idFatturaElettronica", 110));
     fatture->Edit();
+    // Not yet registered, an invoice takes its links; registered, it keeps them.
+    SetFieldAsInt(fatture, "idCapitolo", 70);
     SetFieldAsInt(fatture, "idMovimento", 96);
     for (const char* campo : {"idCondominio", "idFornitore", "idEsercizio", "idGestione", "idCapitolo"})
         EXPECT_THROW(SetFieldAsInt(fatture, campo, 4), std::runtime_error) << campo;
@@ -848,6 +1047,7 @@ TEST_P(RegoleTest, GlobalTablesCorrectAndRefuse)
     fatture->Post();
     EXPECT_EQ(Text("select idEsercizio from FattureElettroniche where idFatturaElettronica=111"), "<null>");
     EXPECT_EQ(Text("select idCapitolo from FattureElettroniche where idFatturaElettronica=111"), "<null>");
+    EXPECT_EQ(Text("select idGestione from FattureElettroniche where idFatturaElettronica=111"), "<null>");
 }
 
 TEST_P(RegoleTest, ASupplierPostedWithMunicipalityCodesReadsTheirNamesAndProvinces)
@@ -880,6 +1080,60 @@ TEST_P(RegoleTest, ASupplierPostedWithMunicipalityCodesReadsTheirNamesAndProvinc
     EXPECT_EQ(Messaggi[0], "L'IBAN IT60X0542811101000000123457 non \xC3\xA8 valido: le cifre di controllo non "
                            "corrispondono.\n\n");
     EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=100 and bFornitoreOk=" + sqlEngine->SqlFalse()), 1);
+}
+
+// Every code of a supplier is checked as it is posted: each fault is told, in its order, and leaves it not verified;
+// codes typed in small letters are sound, and others of the same codes are counted.
+TEST_P(RegoleTest, ASuppliersCodesAreCheckedAndEachFaultTold)
+{
+    Archivio({"insert into Fornitori(idFornitore,Ditta) values(100,'Studio Aquilano')",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(1,100)",
+              "insert into Fornitori(idFornitore,Ditta,CF,PIVA) values(101,'Altro','RSSMRA80A01H501U','01234567897')",
+              "insert into Fornitori(idFornitore,Ditta,CF) values(102,'Terzo','RSSMRA80A01H501U')",
+              "insert into Fornitori(idFornitore,Ditta,CF) values(103,'Quarto','GLLPLA75D44A944V')"});
+    const std::string piva = "La Partita IVA \xC3\xA8 errata!\n\n";
+    const std::string cf = "Il Codice Fiscale \xC3\xA8 errato o mancante!\n\n";
+    const std::string rappresentante = "Il Codice Fiscale del Rappresentante \xC3\xA8 errato!\n\n";
+    const struct {
+        const char* piva;
+        const char* cf;
+        const char* rappresentante;
+        std::string avvisi;  // empty: verified
+    } casi[] = {
+        {"", "rssmra85t10a562s", "", ""},
+        {"00743110157", "00743110157", "rssmra85t10a562s", ""},
+        {"00743110158", "RSSMRA85T10A562S", "", piva},
+        {"", "", "", cf},
+        {"", "RSSMRA85T10A562X", "", cf},
+        {"", "RSSMRA85T10A562S", "RSSMRA80A01H501X", rappresentante},
+        {"0074311015", "RSSMRA85T10A56", "RSSMRA80A01H501", piva + cf + rappresentante},
+        {"", "rssmra80a01h501u", "", "Ci sono altri 2 Fornitori con lo stesso Codice Fiscale!\n\n"},
+        {"", "GLLPLA75D44A944V", "", "Ci sono altri 1 Fornitori con lo stesso Codice Fiscale!\n\n"},
+        {"01234567897", "00743110157", "", "Ci sono altri 1 Fornitori con la stessa Partita IVA!\n\n"},
+    };
+    db::TDataSet* fornitori = damCondavero->tblFornitori;
+    fornitori->Close();
+    fornitori->Open();
+    ASSERT_TRUE(LocateId(fornitori, "idFornitore", 100));
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.piva) + " " + caso.cf + " " + caso.rappresentante);
+        Messaggi.clear();
+        // A message not awaited fails the test.
+        if (!caso.avvisi.empty())
+            RispondiMessaggio(Messaggi);
+        fornitori->Edit();
+        SetFieldAsString(fornitori, "PIVA", caso.piva);
+        SetFieldAsString(fornitori, "CF", caso.cf);
+        SetFieldAsString(fornitori, "CFRappresentante", caso.rappresentante);
+        fornitori->Post();
+        if (!caso.avvisi.empty()) {
+            ASSERT_EQ(Messaggi.size(), 1u);
+            EXPECT_EQ(Messaggi[0], caso.avvisi);
+        }
+        EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=100 and bFornitoreOk=" +
+                      (caso.avvisi.empty() ? sqlEngine->SqlTrue() : sqlEngine->SqlFalse())),
+                  1);
+    }
 }
 
 TEST_P(RegoleTest, APostAndAllItsRulesWriteAreOneUnitOfWork)
@@ -1128,6 +1382,25 @@ TEST_P(RegoleTest, OwnershipPeriodsGiveHoldersLabelsAndRoles)
     EXPECT_FALSE(Gestione.GeneraCodiciFreccia(0));
     Exec(accetta);
     EXPECT_EQ(Int("select count(*) from Persone where CodiceFreccia is not null and idPersona>=70"), 0);
+    // Each list of holders shows its kind and those who are both owner and tenant.
+    for (const auto& [id, tipo] : {std::pair{60, 1}, std::pair{61, 2}, std::pair{62, 3}, std::pair{63, 4}})
+        Exec("insert into Persone(idPersona,idCondominio,Nominativo,Tipo) values(" + std::to_string(id) +
+             ",1,'TIPO " + std::to_string(tipo) + "'," + std::to_string(tipo) + ")");
+    for (const auto& [lista, attesi] : {std::pair{"tblProprietari", "TIPO 1,TIPO 3,"},
+                                        std::pair{"tblAffittuari", "TIPO 2,TIPO 3,"},
+                                        std::pair{"tblUsufruttuari", "TIPO 3,TIPO 4,"}}) {
+        db::TDataSet* elenco = damCondominio->FindComponent<db::TADOTable>(lista);
+        elenco->Close();
+        elenco->Open();
+        std::string nomi;
+        for (elenco->First(); !elenco->Eof(); elenco->Next())
+            if (GetFieldAsInt(elenco, "idPersona") >= 60 && GetFieldAsInt(elenco, "idPersona") <= 63)
+                nomi += Utf8(GetFieldAsString(elenco, "Nominativo")) + ",";
+        EXPECT_EQ(nomi, attesi) << lista;
+        elenco->Close();
+    }
+    Exec("delete from Persone where idPersona between 60 and 63");
+
     ASSERT_TRUE(Gestione.GeneraCodiciFreccia(0));
     id = 70;
     for (const auto& [nome, codice] : codici)
@@ -1203,6 +1476,19 @@ TEST_P(RegoleTest, UnitsGroupsCoPersonsAndTheClosingOfAnAccount)
     gruppi->Post();
     EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=41 and bPrincipale=0"), 1);
     EXPECT_EQ(Text("select idBase from Gruppi where idGruppo=41"), "<null>");
+    // The main group, edited, stays the main one.
+    ASSERT_TRUE(LocateId(gruppi, "idGruppo", 40));
+    gruppi->Edit();
+    SetFieldAsString(gruppi, "Nome", "Intero condominio");
+    gruppi->Post();
+    EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=40 and bPrincipale=1"), 1);
+    // A sub-group takes from its base whether it comes from the main one.
+    Exec("update Gruppi set bDerivatoPrincipale=1 where idGruppo=40");
+    ASSERT_TRUE(LocateId(gruppi, "idGruppo", 41));
+    gruppi->Edit();
+    SetFieldAsInt(gruppi, "idBase", 40);
+    gruppi->Post();
+    EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=41 and bDerivatoPrincipale=1"), 1);
     Rispondi(vcl::IDNO);
     EXPECT_THROW(gruppi->Delete(), std::runtime_error);
     EXPECT_EQ(Int("select count(*) from Gruppi"), 2);
@@ -1221,6 +1507,7 @@ TEST_P(RegoleTest, UnitsGroupsCoPersonsAndTheClosingOfAnAccount)
     coPersone->Post();
     EXPECT_EQ(Int("select count(*) from CoPersone"), 1);
     EXPECT_EQ(Text("select idPersonaMaster from CoPersone"), "50");
+    EXPECT_EQ(Int("select Valore from CoPersone"), 1);
     EXPECT_EQ(Int("select count(*) from Persone where idPersona=50 and bCoPersone=1"), 1);
 
     // The period of 51 was deleted with its unit: the person may go now, after Yes.

@@ -45,6 +45,18 @@ TEST(ItalianFormatsTest, NumbersByMask)
         {"#,##0.00;(#,##0.00)", -5, "(5,00)"},
         {"#,##0.00;(#,##0.00);'-'", 0, "-"},
         {"#,##0.00;(#,##0.00);'-'", 0.001, "-"},
+        // A negative that rounds to zero takes the first section, without its sign; an empty second one is none.
+        {"#,##0.00;(#,##0.00)", -0.001, "0,00"},
+        {"#,##0.00;;'-'", -5, "-5,00"},
+        // A carry that makes a new digit, under the places and over a thousand.
+        {"0.00", 9.995, "10,00"},
+        {"#,##0.00", 999999.995, "1.000.000,00"},
+        {"0.00", 0.005, "0,01"},
+        {"0.00", 0.004, "0,00"},
+        {"0.00", 0.0004, "0,00"},
+        {"0", 0.5, "1"},
+        {"0.##", 5.01, "5,01"},
+        {"000", 1234, "1234"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formats::FormatFloat(c.Mask, c.Value), c.Text) << c.Mask << " " << c.Value;
@@ -61,10 +73,17 @@ TEST(ItalianFormatsTest, DatesByMask)
         {"dd/mm/yyyy", "05/03/2024"},      {"d/m/yy", "5/3/24"},        {"d mmmm yyyy", "5 marzo 2024"},
         {"dddd d mmm", "martedì 5 mar"},  {"hh:nn:ss", "09:07:03"},    {"h:mm", "9:07"},
         {"'Anno' yyyy", "Anno 2024"},      {"ddddd", "05/03/2024"},     {"c", "05/03/2024 09:07:03"},
+        {"dddddd", "martedì 5 marzo 2024"}, {"dd ddd", "05 mar"},      {"mmm mmmm", "mar marzo"},
+        {"h hh n nn s ss", "9 09 7 07 3 03"}, {"hh:mm mm", "09:07 03"}, {"t", "09:07"},
+        {"tt", "09:07:03"},                {"yy yyyy", "24 2024"},
     };
     for (const auto& [mask, text] : cases)
         EXPECT_EQ(formats::FormatDateTime(mask, tuesday), text) << mask;
+    const TDateTime milli = EncodeDateTime({2024, 3, 5, 9, 7, 3, 5});
+    for (const auto& [mask, text] : {std::pair{"z", "5"}, std::pair{"zz", "5"}, std::pair{"zzz", "005"}})
+        EXPECT_EQ(formats::FormatDateTime(mask, milli), text) << mask;
     EXPECT_EQ(formats::DateTimeText(Date(2024, 3, 5)), "05/03/2024") << "midnight shows no time";
+    EXPECT_EQ(formats::FormatDateTime("c", Date(2024, 3, 5)), "05/03/2024") << "midnight shows no time";
 }
 
 TEST(ItalianFormatsTest, ReadsWhatAUserTypes)
@@ -86,9 +105,20 @@ TEST(ItalianFormatsTest, ReadsWhatAUserTypes)
     EXPECT_TRUE(formats::ParseInteger("1.000", n));
     EXPECT_EQ(n, 1000);
     EXPECT_FALSE(formats::ParseInteger("1,5", n));
-    Currency c;
-    EXPECT_TRUE(formats::ParseCurrency("1.234,5678", c));
-    EXPECT_EQ(c.Val, 12345678);
+    // An amount of four places or of any rounds past them, a half to the even; one of fewer takes no more.
+    const struct {
+        const char* text;
+        int places;
+        std::int64_t read;  // -1: refused
+    } amounts[] = {
+        {"1.234,5678", -1, 12345678}, {"1,00005", -1, 10000}, {"1,00015", -1, 10002}, {"1,23456", 4, 12346}, {"-1,23455", 4, -12346},
+        {"1,23", 2, 12300},           {"1,234", 2, -1},
+    };
+    for (const auto& a : amounts) {
+        Currency c;
+        const bool read = formats::ParseCurrency(a.text, c, a.places);
+        EXPECT_EQ(read ? c.Val : -1, a.read) << a.text << " " << a.places;
+    }
 
     const std::pair<const char*, TDateTime> dates[] = {
         {"05/03/2024", Date(2024, 3, 5)}, {"5/3/24", Date(2024, 3, 5)}, {"5-3-2024", Date(2024, 3, 5)},
@@ -103,19 +133,48 @@ TEST(ItalianFormatsTest, ReadsWhatAUserTypes)
         TDateTime read;
         EXPECT_FALSE(formats::ParseDate(bad, read)) << bad;
     }
-    TDateTime moment;
-    EXPECT_TRUE(formats::ParseDateTime("06/04/2025 09:15", moment));
-    EXPECT_EQ(moment, Date(2025, 4, 6, 9, 15));
-    TDateTime time;
-    EXPECT_TRUE(formats::ParseTime("9:15:30", time));
-    EXPECT_EQ(formats::TimeText(time), "09:15:30");
-    EXPECT_FALSE(formats::ParseTime("25:00", time));
-    bool b = false;
-    EXPECT_TRUE(formats::ParseBoolean("Sì", b));
-    EXPECT_TRUE(b);
-    EXPECT_TRUE(formats::ParseBoolean("no", b));
-    EXPECT_FALSE(b);
-    EXPECT_FALSE(formats::ParseBoolean("forse", b));
+    const std::pair<const char*, TDateTime> moments[] = {
+        {"06/04/2025 09:15", Date(2025, 4, 6, 9, 15)}, {" 06/04/2025 23:59:59 ", Date(2025, 4, 6, 23, 59, 59)},
+        {"06/04/2025", Date(2025, 4, 6)},
+    };
+    for (const auto& [text, value] : moments) {
+        TDateTime read;
+        EXPECT_TRUE(formats::ParseDateTime(text, read)) << text;
+        EXPECT_EQ(read, value) << text;
+    }
+    for (const char* bad : {"06/04/2025 24:00", "06/04/2025 9:5", "06/04/2025 x", "31/04/2025 09:15"}) {
+        TDateTime read;
+        EXPECT_FALSE(formats::ParseDateTime(bad, read)) << bad;
+    }
+    // Hours of one or two digits, minutes of two, seconds of up to two; each under its bound.
+    const std::pair<const char*, const char*> times[] = {
+        {"9:15:30", "09:15:30"}, {"23:59:59", "23:59:59"}, {"00:00", "00:00:00"}, {"9:15:5", "09:15:05"},
+        {" 9:15 ", "09:15:00"},  {"24:00", nullptr},       {"9:60", nullptr},     {"9:15:60", nullptr},
+        {"9:5", nullptr},        {"123:15", nullptr},      {"9:15:", nullptr},    {"9:15:300", nullptr},
+        {"915", nullptr},        {"9:1a", nullptr},         {"9:-5", nullptr},     {"-9:15", nullptr},
+        {"9:15:-1", nullptr},
+    };
+    for (const auto& [text, shown] : times) {
+        TDateTime time;
+        const bool read = formats::ParseTime(text, time);
+        EXPECT_EQ(read, shown != nullptr) << text;
+        if (read && shown != nullptr)
+            EXPECT_EQ(formats::TimeText(time), shown) << text;
+    }
+    for (const char* yes : {"Sì", "si", "S", "vero", "v", "TRUE", "t", "1", " sì "}) {
+        bool b = false;
+        EXPECT_TRUE(formats::ParseBoolean(yes, b)) << yes;
+        EXPECT_TRUE(b) << yes;
+    }
+    for (const char* no : {"no", "N", "falso", "f", "false", "0"}) {
+        bool b = true;
+        EXPECT_TRUE(formats::ParseBoolean(no, b)) << no;
+        EXPECT_FALSE(b) << no;
+    }
+    for (const char* bad : {"forse", "", "2", "sii"}) {
+        bool b = false;
+        EXPECT_FALSE(formats::ParseBoolean(bad, b)) << bad;
+    }
 }
 
 // A value given to a column in another kind is kept in the column's own: a number, a day and its time, bytes, a yes
@@ -273,6 +332,7 @@ TEST_P(FieldTextTest, DisplayAndEditTextsInItalian)
     // A date's and a time's value as a text: the day alone, the time alone.
     EXPECT_EQ(F("Giorno")->AsString(), "05/03/2024");
     EXPECT_EQ(F("Ora")->AsString(), "10:30:00");
+    EXPECT_EQ(F("Momento")->AsString(), "05/03/2024 10:30:00");
     // PostgreSQL keeps the program's yes-no columns as smallint 0/1: there they read as small integers.
     EXPECT_EQ(F("Attivo")->DisplayText(), IsPostgres() ? "1" : "Sì");
     EXPECT_EQ(F("Attivo")->DataType(), IsPostgres() ? TFieldType::ftSmallint : TFieldType::ftBoolean);

@@ -527,8 +527,14 @@ TEST_P(TrasferimentoTest, AnArchiveOfALaterProgramImportsNothing)
 TEST_P(TrasferimentoTest, AWrongIbanInTheArchiveImportsNothingAndIsNamedWithItsOwner)
 {
     CondominioA();
-    const int persona = Int("select min(IdPersona) from Persone where idCondominio=1");
+    // The wrong IBAN on the last person, those before it holding none; a sound archive's first one holds blanks.
+    const int persona = Int("select max(IdPersona) from Persone where idCondominio=1");
+    const int primo = Int("select min(IdPersona) from Persone where idCondominio=1");
+    ASSERT_NE(primo, persona);
     const std::string nome = Text("select Nominativo from Persone where IdPersona=" + std::to_string(persona));
+    // A second supplier of the condominium, after one without an IBAN.
+    Exec("insert into Fornitori(idFornitore,Ditta) values(801,'Ascensori Srl')");
+    Exec("insert into FornitoriCondominio(idCondominio,idFornitore) values(1,801)");
     const struct {
         std::string sql;
         std::string messaggio;  // empty: imported
@@ -536,8 +542,8 @@ TEST_P(TrasferimentoTest, AWrongIbanInTheArchiveImportsNothingAndIsNamedWithItsO
         {"update Persone set IBAN='IT60X0542811101000000123457' where IdPersona=" + std::to_string(persona),
          "Non ho importato nulla: la persona " + nome +
              ": L'IBAN IT60X0542811101000000123457 non \xC3\xA8 valido: le cifre di controllo non corrispondono."},
-        {"update Fornitori set IBAN='IT60X05428' where idFornitore=800",
-         "Non ho importato nulla: il fornitore Pulizie Srl: 'IT60X05428' non \xC3\xA8 un IBAN: ha 10 caratteri, un "
+        {"update Fornitori set IBAN='IT60X05428' where idFornitore=801",
+         "Non ho importato nulla: il fornitore Ascensori Srl: 'IT60X05428' non \xC3\xA8 un IBAN: ha 10 caratteri, un "
          "IBAN italiano ne ha 27."},
         {"insert into Conti(idCondominio,Nome,IBAN) values(1,'Banca Uno','GB82-WEST-1234-5698-7654-32')",
          "Non ho importato nulla: il conto Banca Uno: 'GB82-WEST-1234-5698-7654-32' non \xC3\xA8 un IBAN: ha caratteri "
@@ -549,6 +555,8 @@ TEST_P(TrasferimentoTest, AWrongIbanInTheArchiveImportsNothingAndIsNamedWithItsO
         Exec(caso.sql);
         if (!caso.messaggio.empty())
             Exec("update Persone set IBAN=null where IdPersona<>" + std::to_string(persona));
+        else
+            Exec("update Persone set IBAN='   ' where IdPersona=" + std::to_string(primo));
         ASSERT_TRUE(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
         const long long condomini = Int("select count(*) from Condomini");
         const long long persone = Int("select count(*) from Persone");
@@ -568,7 +576,7 @@ TEST_P(TrasferimentoTest, AWrongIbanInTheArchiveImportsNothingAndIsNamedWithItsO
         }
         // The next case: the wrong value mended where it was.
         Exec("update Persone set IBAN=null where IdPersona=" + std::to_string(persona));
-        Exec("update Fornitori set IBAN=null where idFornitore=800");
+        Exec("update Fornitori set IBAN=null where idFornitore in (800,801)");
         Exec("update Conti set IBAN='it60 x054 2811 1010 0000 0123 456' where Nome='Banca Uno'");
     }
 }
