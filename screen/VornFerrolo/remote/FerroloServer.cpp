@@ -2195,10 +2195,7 @@ bool TFerroloServer::PlaceHeld(clsPending& job, bool written)
 
 void TFerroloServer::Unplaced(clsPending& job)
 {
-    // The file may hold the change all the same: the next save, or the stop, writes the archive as memory holds it.
     ApplyHeld(job, false);
-    owed_ = true;
-    archive_->Engine().SetModified();
     DiskFailed("the archive's save could not be put in place");
 }
 

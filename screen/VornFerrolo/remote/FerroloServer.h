@@ -435,7 +435,7 @@ private:
     // Under the lock: a held-back change applied and its file put in place when nothing was written meanwhile; false
     // (the archive left as before the change) otherwise.
     bool PlaceHeld(clsPending& job, bool written);
-    // Under the lock: a held-back change whose file was not put in place taken back, the archive owed a save.
+    // Under the lock: a held-back change whose file was not put in place taken back, and the disk's failure told.
     void Unplaced(clsPending& job);
     // A held-back change applied to the archive and its counts, or taken away again.
     void ApplyHeld(clsPending& job, bool apply);

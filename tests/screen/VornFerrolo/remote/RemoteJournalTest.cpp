@@ -2380,8 +2380,7 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
 }
 
 // An update or a delete held back whose file the disk puts in place without flushing its folder is answered 3, told in
-// the log, and leaves the archive as before it for every reader; the file may hold the change all the same, and the
-// stop writes the archive again as memory holds it.
+// the log, and leaves the archive as before it for every reader, for a write after it and for a stop.
 TEST_F(RemoteJournalServer, AChangeWhoseFileIsNotPlacedIsUndoneAndWrittenOverAtTheStop)
 {
     for (const char* statement :
@@ -2402,10 +2401,12 @@ TEST_F(RemoteJournalServer, AChangeWhoseFileIsNotPlacedIsUndoneAndWrittenOverAtT
                   std::string::npos);
         EXPECT_EQ(NamesRead(other), "Rossi,Bianchi,Verdi");
         EXPECT_EQ(NamesRead(writing), "Rossi,Bianchi,Verdi");
+        EXPECT_EQ(Executed(writing, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
+        EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri");
         writing.Client.SetVornTcpClient(nullptr);
         other.Client.SetVornTcpClient(nullptr);
         running->SetConnected(false);
-        EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi");
+        EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri");
     }
 }
 
