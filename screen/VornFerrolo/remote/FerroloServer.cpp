@@ -1479,7 +1479,7 @@ bool TFerroloServer::Login(clsTcpPacket& packet)
     // log in hold none of them.
     const auto others = static_cast<int>(connectionUsers_.size()) - (connectionUsers_.contains(peerId) ? 1 : 0);
     const bool administrator = !Administrator.empty() && text1 == Administrator;
-    const int slots = MaxClients + (administrator ? std::max(ReservedClients, 0) : 0);
+    const int slots = MaxClients + (administrator ? ReservedClients : 0);
     const bool full = LoginNeeded() && allowed && others >= slots;
     if (full)
         Log(clsString::FromStdString("login refused, server full\t" + text1 + "\t" + peerId));
@@ -1562,7 +1562,7 @@ bool TFerroloServer::ReplayDamaged()
     // The records before the damage go into the archive's file first, marked as holding them: a stop before the
     // journal is put aside replays them no second time.
     std::size_t replayed = 0;
-    if (damaged->follows && !damaged->folded) {
+    if (damaged->follows) {
         for (const std::string& record : damaged->before)
             ReplayRecord(*archive_, record);
         replayed = damaged->before.size();
@@ -2179,11 +2179,11 @@ bool TFerroloServer::PlaceHeld(clsPending& job, bool written)
     try {
         placed = PlaceSave(job, true);
     } catch (...) {
-        ApplyHeld(job, false);
+        Unplaced(job);
         throw;
     }
     if (!placed) {
-        ApplyHeld(job, false);
+        Unplaced(job);
         return false;
     }
     // The file holds what memory does.
@@ -2191,6 +2191,12 @@ bool TFerroloServer::PlaceHeld(clsPending& job, bool written)
     clsArchivio& engine = archive_->Engine();
     engine.RestoreFileName(engine.GetFileName(), false);
     return true;
+}
+
+void TFerroloServer::Unplaced(clsPending& job)
+{
+    ApplyHeld(job, false);
+    DiskFailed("the archive's save could not be put in place");
 }
 
 void TFerroloServer::Settle(clsTcpPacket& packet)
@@ -3853,13 +3859,12 @@ bool TFerroloServer::Keeps(const std::string& file) const
     const fs::path own = fs::weakly_canonical(archive_->GetArchive(), error);
     if (target == own)
         return true;
-    // Its numbered backups ("name.~r_n"), a save's temporary file (".name.XXXXXX") and its journal beside it.
+    // Its numbered backups ("name.~r_n") and its journal beside it; a save's temporary file (".name.XXXXXX") is a
+    // temporary name, refused before.
     const std::string name = target.filename().string();
-    const std::string ownName = own.filename().string();
     const std::string stem = own.stem().string();
     return target.parent_path() == own.parent_path() &&
-           (name.rfind(stem + ".~", 0) == 0 || name.rfind("." + ownName + ".", 0) == 0 ||
-            target == fs::weakly_canonical(clsJournal::FileOf(own.string()), error));
+           (name.rfind(stem + ".~", 0) == 0 || target == fs::weakly_canonical(clsJournal::FileOf(own.string()), error));
 }
 
 }  // namespace ferrolo

@@ -221,7 +221,7 @@ public:
     std::string Folder;
     // That folder, as it is found now.
     std::filesystem::path ExportsFolder() const;
-    // Whether a request's file would reach the archive, its backups or its save's temporary files, or the logs.
+    // Whether a request's file would reach the archive, its backups or its journal, or the logs.
     virtual bool Keeps(const std::string& file) const;
     // Under the lock: removes the temporary files interrupted exports left in the folder (only the target's when
     // one is named), while no export is under way; the paths removed.
@@ -435,6 +435,8 @@ private:
     // Under the lock: a held-back change applied and its file put in place when nothing was written meanwhile; false
     // (the archive left as before the change) otherwise.
     bool PlaceHeld(clsPending& job, bool written);
+    // Under the lock: a held-back change whose file was not put in place taken back, and the disk's failure told.
+    void Unplaced(clsPending& job);
     // A held-back change applied to the archive and its counts, or taken away again.
     void ApplyHeld(clsPending& job, bool apply);
     // Under the lock: a request that would have a held-back change refused (a statement's write, a save) waits, the

@@ -112,7 +112,8 @@ TEST_F(RemoteBounds, UnknownNamesAreRefusedWhateverTheirPassword)
     }
 }
 
-// An account moves none of the archive's tables, by folder nor one by one; the administrator does.
+// An account moves none of the archive's tables, by folder nor one by one, and moves a folder of its own tables; the
+// administrator moves the archive's.
 TEST_F(RemoteBounds, AnAccountMovesNoneOfTheArchivesTables)
 {
     StartWithUsers();
@@ -127,6 +128,22 @@ TEST_F(RemoteBounds, AnAccountMovesNoneOfTheArchivesTables)
     EXPECT_EQ(Refusal([&] { bruno.Client.MoveTables(from, clsString("Altro")); }), "4");
     EXPECT_EQ(Refusal([&] { bruno.Client.MoveTable(clsString("Persone"), clsString("Altro")); }), "4");
     server->Lock();
+    EXPECT_EQ(Table("Persone")->GetFolderId(), was);
+    server->UnLock();
+    // A folder holding its own tables only, the archive's elsewhere: bruno moves them.
+    server->Lock();
+    serverArchive->SetUserId(0);
+    const bool made = serverArchive->SqlExecute(clsString("insert into ZSYSFOLDERS (Code, Name) values (6, 'Suo')"));
+    server->UnLock();
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(bruno.Client.CreateTable(ferrolo::clsTableInfo(
+        nullptr, clsString("Mia"), clsString("idX,Testo"), clsString("LT"), clsString("idX"), clsString(), clsString(),
+        false, nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(), clsString(), clsString())));
+    EXPECT_EQ(Refusal([&] { bruno.Client.MoveTable(clsString("Mia"), clsString("Suo")); }), "");
+    EXPECT_EQ(Refusal([&] { EXPECT_EQ(bruno.Client.MoveTables(clsString("Suo"), clsString("Altro")), 1); }), "")
+        << "its own table alone";
+    server->Lock();
+    EXPECT_EQ(Table("Mia")->GetFolderId(), 5);
     EXPECT_EQ(Table("Persone")->GetFolderId(), was);
     server->UnLock();
     clsRemote capo;

@@ -459,8 +459,8 @@ TEST_F(RemoteClient, FailedLoginsSlowTheirAddressOnly)
 }
 
 // Guesses at one account from many addresses slow that account, not its user at an address it logged in from, of
-// The failed logins of as many addresses as the server remembers are kept; a failure from one address more starts the
-// count again from it.
+// The failed logins of as many addresses as the server remembers are kept, and counted on; a failure from one address
+// more starts the count again from it.
 TEST_F(RemoteClient, FailedLoginsOfAsManyAddressesAsRememberedAreKept)
 {
     StartServer();
@@ -489,6 +489,8 @@ TEST_F(RemoteClient, FailedLoginsOfAsManyAddressesAsRememberedAreKept)
         fail(address);
     }
     EXPECT_EQ(delays(), (std::vector<long long>{200, 200, 200, 0})) << "three addresses kept";
+    fail("10.0.0.1");
+    EXPECT_EQ(delays(), (std::vector<long long>{400, 200, 200, 0})) << "one of them counted on, the list full";
     fail("10.0.0.4");
     EXPECT_EQ(delays(), (std::vector<long long>{0, 0, 0, 0})) << "a fourth starts again";
     fail("10.0.0.4");

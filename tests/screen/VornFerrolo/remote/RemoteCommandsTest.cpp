@@ -458,6 +458,27 @@ TEST_F(RemoteCommands, AnExportTakesAPlainNameNotATemporaryOnes)
     }
 }
 
+// An export takes away what interrupted writes of its own target left beside it (its temporary file, a writer's and
+// a writer's of that temporary), never what those of another target whose name starts as its own left.
+TEST_F(RemoteCommands, AnExportRemovesItsOwnTargetsLeftoversOnly)
+{
+    StartServer();
+    clsRemote remote;
+    ASSERT_TRUE(remote.Link(port));
+    const std::pair<const char*, bool> leftovers[] = {
+        {".conti.txt.Lf00Lf", false},          {"..conti.txt.Lf00Lf.Ab12Cd", false},
+        {".~77-1.tmp", false},                 {".conti.txt.bak.Lf00Lf", true},
+        {"..conti.txt.bak.Lf00Lf.Ab12Cd", true}, {".conti.tx.Lf00Lf", true},
+    };
+    for (const auto& [name, kept] : leftovers)
+        std::ofstream(folder / name, std::ios::binary) << "parziale";
+    const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_TRUE(remote.Client.SqlSaveToTxt(query, clsString("conti.txt"), false, 0, false, {}, true));
+    EXPECT_TRUE(fs::exists(folder / "conti.txt"));
+    for (const auto& [name, kept] : leftovers)
+        EXPECT_EQ(fs::exists(folder / name), kept) << name;
+}
+
 // A name of the archive's numbered backups is refused beside the archive only: exports written in a folder of their
 // own take it as a plain name.
 TEST_F(RemoteCommands, AnExportTakesABackupsNameAwayFromTheArchive)

@@ -2379,6 +2379,63 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
     }
 }
 
+// An update or a delete held back whose file the disk puts in place without flushing its folder is answered 3, told in
+// the log, and leaves the archive as before it for every reader, for a write after it and for a stop.
+TEST_F(RemoteJournalServer, AChangeWhoseFileIsNotPlacedIsUndoneAndWrittenOverAtTheStop)
+{
+    for (const char* statement :
+         {"update Persone set Nome = 'Gialli' where idPersona = 2", "delete from Persone where idPersona = 3"}) {
+        SCOPED_TRACE(statement);
+        fs::remove(Path("server.log"));
+        remotetest::clsRemote writing;
+        remotetest::clsRemote other;
+        auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+        ASSERT_TRUE(Started(*running, [&](ferrolo::TFerroloServer& set) { set.LogFile = Path("server.log"); }));
+        ASSERT_TRUE(writing.Link(running->BoundPort()));
+        ASSERT_TRUE(other.Link(running->BoundPort()));
+        remotetest::syncs = remotetest::clsSyncs::FoldersFail;
+        EXPECT_EQ(Executed(writing, statement), "error 3");
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        EXPECT_NE(LogText().find("disk\tthe archive's save could not be put in place\twrites are refused until the "
+                                 "disk takes them again"),
+                  std::string::npos);
+        EXPECT_EQ(NamesRead(other), "Rossi,Bianchi,Verdi");
+        EXPECT_EQ(NamesRead(writing), "Rossi,Bianchi,Verdi");
+        EXPECT_EQ(Executed(writing, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
+        EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri");
+        writing.Client.SetVornTcpClient(nullptr);
+        other.Client.SetVornTcpClient(nullptr);
+        running->SetConnected(false);
+        EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri");
+    }
+}
+
+// A change held back whose save is not written is told once in the log; the next one the disk takes tells it
+// written again.
+TEST_F(RemoteJournalServer, AChangeNotWrittenAndTheNextWrittenAreToldInTheLog)
+{
+    remotetest::clsRemote writing;
+    auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+    ASSERT_TRUE(Started(*running, [&](ferrolo::TFerroloServer& set) { set.LogFile = Path("server.log"); }));
+    ASSERT_TRUE(writing.Link(running->BoundPort()));
+    remotetest::syncs = remotetest::clsSyncs::AllFail;
+    EXPECT_EQ(Executed(writing, "update Persone set Nome = 'Gialli' where idPersona = 2"), "error 3");
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    const std::string failed = "disk\tthe archive's save could not be written\twrites are refused until the disk "
+                               "takes them again";
+    const std::string again = "disk\twritten again: writes are journaled and saved as before";
+    EXPECT_NE(LogText().find(failed), std::string::npos);
+    EXPECT_EQ(LogText().find(again), std::string::npos);
+    EXPECT_EQ(Executed(writing, "update Persone set Nome = 'Gialli' where idPersona = 2"), "1");
+    const std::string log = LogText();
+    EXPECT_GT(log.find(again), log.find(failed));
+    EXPECT_NE(log.find(again), std::string::npos);
+    EXPECT_EQ(NamesRead(writing), "Rossi,Gialli,Verdi");
+    writing.Client.SetVornTcpClient(nullptr);
+    running->SetConnected(false);
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Gialli,Verdi");
+}
+
 // A sheet's fill, each write saved, is written beside the requests: a reader while its file is written finds none of
 // its cells, and every cell, in order, once it is answered, in memory and in what a stop leaves. A fill up to the
 // cells' bound goes in, one cell past it is refused and leaves nothing; a fill whose save fails is answered 3, leaves

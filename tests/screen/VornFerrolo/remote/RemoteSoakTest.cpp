@@ -1622,6 +1622,86 @@ TEST_F(RemoteSoak, AnAccountsSavedTextsStopAtItsExportBytes)
     EXPECT_NE(LogText().find("over limit\tMaxUserExportBytes\tanna\t"), std::string::npos);
 }
 
+// A text refused once written over a file another account exported leaves the file, and its count, to that account.
+TEST_F(RemoteSoak, ATextRefusedOverAnotherAccountsFileLeavesItThatAccounts)
+{
+    StartWithUsers();
+    clsRemote anna;
+    clsRemote bruno;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    const auto saved = [&](clsRemote& remote, const char* name) {
+        return Raised([&] {
+            const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+            const bool done = remote.Client.SqlSaveToTxt(query, clsString(name), false, 0, false, {}, true);
+            remote.Client.SqlClose(query);
+            if (!done)
+                throw std::runtime_error("false");
+        });
+    };
+    ASSERT_EQ(saved(anna, "t1.txt"), "");
+    const auto one = static_cast<std::int64_t>(fs::file_size(folder / "t1.txt"));
+    server->UserBounds.ExportBytes = one - 1;
+    EXPECT_EQ(saved(bruno, "t1.txt"), "5") << "once written, a byte past bruno's bytes";
+    EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(folder / "t1.txt")), one);
+    EXPECT_NE(LogText().find("over limit\tMaxUserExportBytes\tbruno\t"), std::string::npos);
+    server->UserBounds.ExportBytes = TFerroloServer::DefaultUserBounds.ExportBytes;
+    server->UserBounds.Exports = 1;
+    EXPECT_EQ(saved(anna, "t2.txt"), "5") << "t1.txt is still anna's";
+    EXPECT_EQ(saved(bruno, "t2.txt"), "") << "bruno holds none";
+}
+
+// An update whose value passes the bytes the account and the server have left is logged under the account's bound,
+// when both leave as many too; passing the server's alone, under the server's. A value of an account's own table past
+// its own bytes is logged under the account's bound.
+TEST_F(RemoteSoak, AValuePastTheBytesLeftNamesTheBoundItPasses)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(anna.Client.CreateTable(ferrolo::clsTableInfo(
+        nullptr, clsString("Mia"), clsString("idX,Testo"), clsString("LT"), clsString("idX"), clsString(), clsString(),
+        false, nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(), clsString(), clsString())));
+    ASSERT_EQ(anna.Client.SqlExecute(clsString("insert into Mia (idX, Testo) values (1, 'breve')")), 1);
+    const std::string big(60 << 10, 'x');
+    const auto updated = [&](const char* table, const char* key) {
+        return Raised([&] {
+            anna.Client.SqlExecute(clsString("update ") + table + " set " +
+                                   (std::string(table) == "Mia" ? "Testo" : "Nome") + " = '" + clsString(big.c_str()) +
+                                   "' where " + key);
+        });
+    };
+    const auto lastRefusal = [&] {
+        const std::string log = LogText();
+        const auto last = log.rfind("over limit\t");
+        return last == std::string::npos ? std::string() : log.substr(last, log.find('\n', last) - last);
+    };
+    const int user = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
+    const std::int64_t held = server->OwnBytesHeld(user);
+    const struct {
+        std::int64_t user;
+        std::int64_t server;
+        const char* bound;
+    } cases[] = {
+        {30 << 10, 40 << 10, "MaxUserAddedBytes"},
+        {30 << 10, 30 << 10, "MaxUserAddedBytes"},
+        {200 << 10, 30 << 10, "MaxAddedBytes"},
+        {30 << 10, 40 << 10, "MaxUserOwnBytes"},
+        {30 << 10, 30 << 10, "MaxUserOwnBytes"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.bound) + " " + std::to_string(each.user) + " " + std::to_string(each.server));
+        const bool own = std::string(each.bound).find("Own") != std::string::npos;
+        (own ? server->UserBounds.OwnBytes : server->UserBounds.AddedBytes) = (own ? held : 0) + each.user;
+        (own ? server->ServerBounds.OwnBytes : server->ServerBounds.AddedBytes) = (own ? held : 0) + each.server;
+        EXPECT_EQ(own ? updated("Mia", "idX = 1") : updated("Persone", "idPersona = 1"), "5");
+        EXPECT_TRUE(lastRefusal().starts_with(std::string("over limit\t") + each.bound + "\tanna\t")) << lastRefusal();
+        server->UserBounds = TFerroloServer::DefaultUserBounds;
+        server->ServerBounds = TFerroloServer::DefaultServerBounds;
+    }
+    EXPECT_EQ(server->OwnBytesHeld(user), held) << "the refused updates left the table as it was";
+}
+
 // An update that grows the values of the archive's rows is counted when it is made, against the user's bytes and
 // the archive's size; the one that would pass them leaves the rows as they were.
 TEST_F(RemoteSoak, UpdatesThatGrowValuesStopAtTheBytesAddedWhenTheyAreMade)
