@@ -426,6 +426,13 @@ constexpr AzioneScrive kAzioniScrivono[] = {
     {"inserisci scheda", [](TfrmProva& form) { form.actInserisciSchedaExecute(); }},
     {"elimina scheda", [](TfrmProva& form) { form.actDeleteSchedaExecute(); }},
     {"conferma scheda", [](TfrmProva& form) { form.actConfermaSchedaExecute(); }},
+    {"invio sull'ultima cella", [](TfrmProva& form) {
+         db::TDataSet* righe = form.dbg->DataSource()->DataSet();
+         righe->Last();
+         form.dbg->setCurrentIndex(form.dbg->model()->index(righe->RecNo() - 1, form.dbg->ColumnCount() - 1));
+         QChar invio(13);
+         form.dbgKeyPress(form.dbg, invio);
+     }},
 };
 
 TEST_P(MdiTest, UnderReadingOnlyEveryWritingActionIsRefusedAndTheRowsStay)
