@@ -291,6 +291,15 @@ TEST_P(DerivatiTest, AutomaticReadings)
     Contesto("0,1");
     EXPECT_EQ(CalcolaLetturaAutomatica(Gestione, 20, 1, 1, 0, 2), 0);
     EXPECT_NE(Log().find("la lettura 1 di destinazione \xE8 compresa tra A=0 e B=2"), std::string::npos) << Log();
+    // A destination on either end of the span is inside it too.
+    for (const auto& [a, b] : {std::pair{1, 2}, std::pair{0, 1}}) {
+        Gestione.RigheLog.Clear();
+        EXPECT_EQ(CalcolaLetturaAutomatica(Gestione, 20, 1, 1, a, b), 0) << a << " " << b;
+        EXPECT_NE(Log().find("la lettura 1 di destinazione \xE8 compresa tra A=" + std::to_string(a) + " e B=" +
+                             std::to_string(b)),
+                  std::string::npos)
+            << Log();
+    }
     EXPECT_EQ(CalcolaLetturaAutomatica(Gestione, 20, 1, 1, 3, 2), 1);
     EXPECT_EQ(Importo("select Lettura from Letture where Tipo=1 and idUnita=1"), 500000);
     EXPECT_EQ(Importo("select Lettura from Letture where Tipo=1 and idUnita=2"), -50000);

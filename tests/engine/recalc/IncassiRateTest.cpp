@@ -271,6 +271,10 @@ TEST_P(IncassiRateTest, TheScheduleHoldsEachDueDatesQuotasAndItsTextFilledIn)
     EXPECT_EQ((std::vector<double>{s.QuotaVoce[0], s.QuotaVoce[1], s.QuotaVoce[2], s.QuotaVoce[3], s.QuotaVoce[4]}),
               (std::vector<double>{50, 10, 20, 30, 40}));
     EXPECT_TRUE(s.bNonArrotondare);
+    // Quotas that make a hundred are a percentage.
+    Exec("update Rate set Valore=100,TestoRata='#perc#' where idRata=51");
+    ASSERT_EQ(TestoScadenzeRateGestione(Gestione, scadenze, 3, nullptr), 1);
+    EXPECT_EQ(scadenze[0].TestoRata.ToStdString(), "100%");
 
     // A year across two calendar years names both, each in its place.
     Exec("update Rate set TestoRata='#anno# #anno1# #anno2#' where idRata=51");

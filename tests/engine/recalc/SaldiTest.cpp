@@ -579,17 +579,18 @@ TEST_P(SaldiTest, ARoundingResidueOfAtMostOneTenThousandthAPeriodIsGivenBack)
 }
 
 // An exemption named to a receiver moves the exempt share to that person's balances alone, or to that unit's alone;
-// the others keep theirs.
+// the others keep theirs. Half an exemption moves half the share.
 TEST_P(SaldiTest, AnExemptionNamedToAReceiverMovesTheShareToItAlone)
 {
     struct Caso {
         const char* nome;
         const char* colonne;
         const char* valori;
-        long long unita2, unita3;
+        long long unita1, unita2, unita3;
     };
-    const Caso casi[] = {{"persona", ",idPersonaDst", ",103", 3000000, 1000000 + 3650000},
-                         {"unita", ",idUnitaDst", ",2", 3000000 + 3650000, 1000000}};
+    const Caso casi[] = {{"persona", ",idPersonaDst", "100,103", 0, 3000000, 1000000 + 3650000},
+                         {"unita", ",idUnitaDst", "100,2", 0, 3000000 + 3650000, 1000000},
+                         {"met\xC3\xA0", ",idPersonaDst", "50,103", 1825000, 3000000, 1000000 + 1825000}};
     Base();
     Totale(1, "365");
     Totale(2, "300");
@@ -597,10 +598,10 @@ TEST_P(SaldiTest, AnExemptionNamedToAReceiverMovesTheShareToItAlone)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         Sql({"delete from EsenzioniRiparto",
-             std::string("insert into EsenzioniRiparto(idEsercizio,idPersona,EszQuota,Ordine") + c.colonne +
-                 ") values(2,101,100,1" + c.valori + ")"});
+             std::string("insert into EsenzioniRiparto(idEsercizio,idPersona,Ordine,EszQuota") + c.colonne +
+                 ") values(2,101,1," + c.valori + ")"});
         ASSERT_EQ(Saldi(), 1) << Log();
-        EXPECT_EQ(X("idUnita=1"), 0);
+        EXPECT_EQ(X("idUnita=1"), c.unita1);
         EXPECT_EQ(X("idUnita=2"), c.unita2);
         EXPECT_EQ(X("idUnita=3"), c.unita3);
         EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle"), 7650000);

@@ -319,6 +319,9 @@ TEST_P(RicalcoloFormTest, WaitingTextLogHistoryAndAFailedRun)
         support::Activate(&form);
         Attesa attesa(form.lblAttendi);
         ASSERT_EQ(form.GestioniScelte.Count(), 2);
+        // "tutti S\xC3\xAC" again chooses each open account once.
+        support::Click(form.cmdTuttiS);
+        ASSERT_EQ(form.GestioniScelte.Count(), 2);
         Messaggio();
         support::Click(form.cmdRicalcola);
         ASSERT_FALSE(attesa.Testi.empty());
