@@ -260,6 +260,14 @@ TEST_P(DerivatiTest, APaymentsPartsGoWithItsSharesAndWhatCannotBeSplitIsTold)
     EXPECT_EQ(Importo("select Pagato from Movimenti where Derivato<>0 and idMovimentoBase=1 and idUnita=3"), 300000);
     EXPECT_EQ(Importo("select Pagato from Movimenti where Derivato<>0 and idMovimentoBase=1 and idUnita=2"), 699900);
     EXPECT_EQ(Int("select count(*) from Movimenti where Derivato<>0 and idMovimentoBase=1 and idCapitolo=46"), 2);
+    // Each part keeps the payment's number, kind and person, and its whole amount as its base.
+    for (const char* unita : {"2", "3"}) {
+        const std::string parte = std::string(" from Movimenti where Derivato<>0 and idMovimentoBase=1 and idUnita=") +
+                                  unita;
+        EXPECT_EQ(Importo("select ImportoBase" + parte), 1000000) << unita;
+        EXPECT_EQ(Int("select count(*)" + parte + " and Numero=1 and Tipo=1 and idPersona=102 and idEsercizio=2"), 1)
+            << unita;
+    }
     // The instalments already paid, the advance goes wholly to the unit of the last one.
     EXPECT_EQ(Int("select count(*) from Movimenti where Derivato<>0 and idMovimentoBase=2"), 1);
     EXPECT_EQ(Int("select idCapitolo from Movimenti where Derivato<>0 and idMovimentoBase=2"), 48);
@@ -283,6 +291,15 @@ TEST_P(DerivatiTest, AutomaticReadings)
     Contesto("0,1");
     EXPECT_EQ(CalcolaLetturaAutomatica(Gestione, 20, 1, 1, 0, 2), 0);
     EXPECT_NE(Log().find("la lettura 1 di destinazione \xE8 compresa tra A=0 e B=2"), std::string::npos) << Log();
+    // A destination on either end of the span is inside it too.
+    for (const auto& [a, b] : {std::pair{1, 2}, std::pair{0, 1}}) {
+        Gestione.RigheLog.Clear();
+        EXPECT_EQ(CalcolaLetturaAutomatica(Gestione, 20, 1, 1, a, b), 0) << a << " " << b;
+        EXPECT_NE(Log().find("la lettura 1 di destinazione \xE8 compresa tra A=" + std::to_string(a) + " e B=" +
+                             std::to_string(b)),
+                  std::string::npos)
+            << Log();
+    }
     EXPECT_EQ(CalcolaLetturaAutomatica(Gestione, 20, 1, 1, 3, 2), 1);
     EXPECT_EQ(Importo("select Lettura from Letture where Tipo=1 and idUnita=1"), 500000);
     EXPECT_EQ(Importo("select Lettura from Letture where Tipo=1 and idUnita=2"), -50000);

@@ -8,6 +8,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
 #include "engine/recalc/IncassiRate.h"
+#include "engine/recalc/ScadenzeRate.h"
 #include "tests/support/ModalTest.h"
 
 #include <algorithm>
@@ -251,6 +252,35 @@ TEST_P(IncassiRateTest, ALinkThatCannotBeWrittenUndoesItsReceiptAndIsReported)
     // The entries' data set does not keep the receipt undone.
     db::TDataSet* movimenti = damEsercizio->tblMovimentiConsuntivo;
     EXPECT_TRUE(movimenti->IsEmpty());
+}
+
+// The schedule of an account: each normal due date with its quotas and its text, every placeholder filled from the
+// due date, the account and its year; the quotas not making a hundred are written as parts of their sum.
+TEST_P(IncassiRateTest, TheScheduleHoldsEachDueDatesQuotasAndItsTextFilledIn)
+{
+    Archivio({"update Rate set TestoRata='#num#|#perc#|#data#|#anno#|#anno1#|#anno2#|#inizio#|#fine#|#gestione#|"
+              "#esercizio#',ValoreSaldiPositivi=10,ValoreSaldiNegativi=20,QuotaAcconti=30,QuotaAccontiSaldi=40,"
+              "bNonArrotondare=1 where idRata=51"});
+    ScadenzeRate scadenze;
+    ASSERT_EQ(TestoScadenzeRateGestione(Gestione, scadenze, 3, nullptr), 1);
+    const clsScadenzaRata& s = scadenze[0];
+    EXPECT_EQ(s.idRata, 51);
+    EXPECT_EQ(s.NumeroRata, 1);
+    EXPECT_EQ(s.TipoRata, 0);
+    EXPECT_EQ(s.TestoRata.ToStdString(), "1|50/50|31/01/25|2025|2025|2025|01/01/2025|31/12/2025|Ordinaria|2025");
+    EXPECT_EQ((std::vector<double>{s.QuotaVoce[0], s.QuotaVoce[1], s.QuotaVoce[2], s.QuotaVoce[3], s.QuotaVoce[4]}),
+              (std::vector<double>{50, 10, 20, 30, 40}));
+    EXPECT_TRUE(s.bNonArrotondare);
+    // Quotas that make a hundred are a percentage.
+    Exec("update Rate set Valore=100,TestoRata='#perc#' where idRata=51");
+    ASSERT_EQ(TestoScadenzeRateGestione(Gestione, scadenze, 3, nullptr), 1);
+    EXPECT_EQ(scadenze[0].TestoRata.ToStdString(), "100%");
+
+    // A year across two calendar years names both, each in its place.
+    Exec("update Rate set TestoRata='#anno# #anno1# #anno2#' where idRata=51");
+    Gestione.Fine = db::EncodeDateTime({2026, 6, 30}).Val;
+    ASSERT_EQ(TestoScadenzeRateGestione(Gestione, scadenze, 3, nullptr), 1);
+    EXPECT_EQ(scadenze[0].TestoRata.ToStdString(), "2025/2026 2025 2026");
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, IncassiRateTest, ::testing::Values("SQLite", "PostgreSQL"),

@@ -242,6 +242,22 @@ TEST_P(RateTest, AMissingQuotaIsLoggedOnceAndAFailedInsertFailsTheStep)
     EXPECT_EQ(log.find("Manca la Quota rata"), log.rfind("Manca la Quota rata")) << log;
     EXPECT_NE(log.find("Manca la Quota rata"), std::string::npos) << log;
 
+    // Balances charged by the deadlines' quotas of their kind, none given: an error of the plan, its kind named.
+    for (const char* tipo : {"positivi", "negativi"}) {
+        SCOPED_TRACE(tipo);
+        Gestione.RigheLog.Clear();
+        Gestione.SaldiPositivi = tipo[0] == 'p' ? 'P' : 'T';
+        Gestione.SaldiNegativi = tipo[0] == 'n' ? 'P' : 'T';
+        ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
+        const std::string quote = Utf8Log();
+        EXPECT_NE(quote.find(std::string("errore\tNelle Rate devi indicare la Quota saldi ") + tipo + "."),
+                  std::string::npos)
+            << quote;
+        EXPECT_EQ(quote.find(tipo[0] == 'p' ? "Quota saldi negativi" : "Quota saldi positivi"), std::string::npos)
+            << quote;
+    }
+    Gestione.SaldiPositivi = Gestione.SaldiNegativi = 'T';
+
     // A plan that cannot be stored is a failed step with the previous rows kept.
     Exec("update Rate set Valore=1");
     ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();

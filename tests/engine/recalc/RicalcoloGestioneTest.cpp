@@ -939,10 +939,12 @@ TEST_P(RicalcoloGestioneTest, OwnershipPeriodsAreChainedOverTheYear)
          "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(4,1,101,'2023-08-01',"
          "'2023-12-31')",
          "update Subentri set UniDal='2023-03-01',UniAl='2023-11-30' where idUnita=2",
-         "update Subentri set idProprietario=null where idUnita=3",
+         "update Subentri set idProprietario=null,UniDal='2023-01-02' where idUnita=3",
          "update Unita set Interno='7' where idUnita=3"});
     Contesto();
     ASSERT_EQ(VerificaSubentri(Gestione), 1) << Utf8Log();
+    // A first period starting a day late starts with the year.
+    EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=3 and UniDal='2023-01-01'"), 1);
     EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=1 and UniAl='2023-07-31'"), 1);
     EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=2 and UniDal='2023-01-01' and "
                   "UniAl='2023-12-31'"), 1);

@@ -3,6 +3,10 @@
 #include "engine/state/Gestione.h"
 #include "engine/recalc/Ricalcolo.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace recalc::test {
 namespace {
 
@@ -181,11 +185,15 @@ TEST_P(SaldiTest, ARefusedExceptionLeavesTheBalancesAsTheyWere)
     EXPECT_EQ(Importo("select Saldo from SaldiTabelle"), 50000);
     EXPECT_EQ(Int("select count(*) from Eccezioni"), 3);
 
-    // A row of quotas summing to zero or less is refused as well.
-    Sql({"delete from Eccezioni", "insert into Eccezioni(idEsercizio,idSubentro,ProPro,ProAff,ProUsu,AffPro,AffAff,"
-                                  "AffUsu,UsuPro,UsuAff,UsuUsu) values(2,1,1,-1,0,0,1,0,0,0,1)"});
-    EXPECT_EQ(Saldi(), 0);
-    EXPECT_EQ(Importo("select Saldo from SaldiTabelle"), 50000);
+    // A row of quotas summing to zero, or holding a negative quota, is refused as well.
+    for (const char* quote : {"1,-1,0,0,1,0,0,0,1", "0,0,0,0,1,0,0,0,1"}) {
+        SCOPED_TRACE(quote);
+        Sql({"delete from Eccezioni", std::string("insert into Eccezioni(idEsercizio,idSubentro,ProPro,ProAff,ProUsu,"
+                                                  "AffPro,AffAff,AffUsu,UsuPro,UsuAff,UsuUsu) values(2,1,") +
+                                          quote + ")"});
+        EXPECT_EQ(Saldi(), 0);
+        EXPECT_EQ(Importo("select Saldo from SaldiTabelle"), 50000);
+    }
 }
 
 TEST_P(SaldiTest, AFailureInsideTheStepUndoesItWhole)
@@ -409,6 +417,252 @@ TEST_P(SaldiTest, PeriodsOfCompetenceMovedToTheAccountMergeWithItsWholePeriod)
                                   .c_str()),
                     p.quota, 1e-9)
             << p.tipo << " " << p.dal;
+}
+
+// A takeover's share of a period of competence at each of its edges: one ending on the period's first day or on the
+// day before it, one starting on its last day or the day after, one inside sharing an end with it, one strictly
+// inside. March's 31.00 is 1.00 a day; each owner's row and balance hold the days of March it owned.
+TEST_P(SaldiTest, ATakeoverTakesTheDaysOfAPeriodItOwnedAtEachEdge)
+{
+    struct Titolo {
+        int persona;
+        const char* dal;
+        const char* al;
+        long long giorni;
+    };
+    struct Caso {
+        const char* nome;
+        std::vector<Titolo> titoli;
+    };
+    const Caso casi[] = {
+        {"fino al primo giorno", {{101, "2023-01-01", "2023-03-01", 1}, {104, "2023-03-02", "2023-12-31", 30}}},
+        {"fino al giorno prima", {{101, "2023-01-01", "2023-02-28", 0}, {104, "2023-03-01", "2023-12-31", 31}}},
+        {"dall'ultimo giorno", {{101, "2023-01-01", "2023-03-30", 30}, {104, "2023-03-31", "2023-12-31", 1}}},
+        {"dal giorno dopo", {{101, "2023-01-01", "2023-03-31", 31}, {104, "2023-04-01", "2023-12-31", 0}}},
+        {"dentro, dal primo giorno",
+         {{101, "2023-01-01", "2023-02-28", 0}, {104, "2023-03-01", "2023-03-15", 15},
+          {105, "2023-03-16", "2023-12-31", 16}}},
+        {"dentro, fino all'ultimo giorno",
+         {{101, "2023-01-01", "2023-03-10", 10}, {104, "2023-03-11", "2023-03-31", 21},
+          {105, "2023-04-01", "2023-12-31", 0}}},
+        {"dentro",
+         {{101, "2023-01-01", "2023-03-09", 9}, {104, "2023-03-10", "2023-03-20", 11},
+          {105, "2023-03-21", "2023-12-31", 11}}},
+    };
+    Base();
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(104,1,'Quattro')",
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(105,1,'Cinque')",
+         "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,MovDataDal,MovDataAl) "
+         "values(2,3,1,1,0,30,31,'2023-03-01','2023-03-31')"});
+    Totale(1, "31");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Sql({"delete from Subentri where idUnita=1"});
+        int id = 10;
+        for (const Titolo& t : c.titoli)
+            Exec("insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(" + std::to_string(++id) +
+                 ",1," + std::to_string(t.persona) + ",'" + t.dal + "','" + t.al + "')");
+        ASSERT_EQ(Saldi(), 1) << Log();
+        for (const Titolo& t : c.titoli) {
+            const std::string chi = "idUnita=1 and idProprietario=" + std::to_string(t.persona);
+            EXPECT_EQ(X(chi), t.giorni * 10000) << t.persona;
+            EXPECT_EQ(X(chi, "SaldoPro"), t.giorni * 10000) << t.persona;
+            EXPECT_EQ(Int("select count(*) from SubentriSaldi where " + chi), t.giorni != 0 ? 1 : 0) << t.persona;
+            EXPECT_EQ(Int("select count(*) from SubentriSaldi where " + chi + " and DataDal='" + t.dal + "'"),
+                      t.giorni != 0 ? 1 : 0)
+                << t.persona;
+            EXPECT_EQ(Importo("select coalesce(sum(Saldo),0) from SaldiTabelle where idUnita=1 and idPersona=" +
+                              std::to_string(t.persona)),
+                      t.giorni * 10000)
+                << t.persona;
+        }
+        EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where idUnita=1"), 310000);
+    }
+}
+
+// Without a tenant the tenant's share goes to the usufructuary, and without one to the owner; without a usufructuary
+// the usufructuary's share goes to the owner, the tenant keeping his. Each balance row and final balance, by role.
+TEST_P(SaldiTest, ASharesRoleWithoutItsHolderGoesToTheNextHolder)
+{
+    Base();
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(104,1,'Usufruttuario')",
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(105,1,'Inquilino')",
+         "update Subentri set idUsufruttuario=104 where idUnita=1",
+         "update Subentri set idAffittuario=105 where idUnita=2"});
+    Totale(1, "10", "2", "3");
+    Totale(2, "10", "2", "3");
+    Totale(3, "10", "2", "3");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    struct Riga {
+        int unita;
+        long long x, y, z;
+    };
+    for (const Riga& r : {Riga{1, 100000, 0, 50000}, Riga{2, 130000, 20000, 0}, Riga{3, 150000, 0, 0}}) {
+        const std::string u = "idUnita=" + std::to_string(r.unita);
+        EXPECT_EQ(X(u, "SaldoPro"), r.x) << r.unita;
+        EXPECT_EQ(X(u, "SaldoAff"), r.y) << r.unita;
+        EXPECT_EQ(X(u, "SaldoUsu"), r.z) << r.unita;
+        EXPECT_EQ(X(u, "X"), r.x) << r.unita;
+        EXPECT_EQ(X(u, "Y"), r.y) << r.unita;
+        EXPECT_EQ(X(u, "Z"), r.z) << r.unita;
+    }
+    // The final balances: each person with the role it holds, and no other.
+    struct Finale {
+        int unita, persona, ruolo;
+        long long saldo;
+    };
+    const Finale finali[] = {{1, 101, 0, 100000}, {1, 104, 2, 50000}, {2, 102, 0, 130000}, {2, 105, 1, 20000},
+                             {3, 103, 0, 150000}};
+    EXPECT_EQ(Int("select count(*) from SaldiTabelle"), 5);
+    for (const Finale& f : finali) {
+        const std::string dove = " from SaldiTabelle where idUnita=" + std::to_string(f.unita) + " and idPersona=" +
+                                 std::to_string(f.persona) + " and ProAff=" + std::to_string(f.ruolo);
+        EXPECT_EQ(Importo("select Saldo" + dove), f.saldo) << f.persona;
+        EXPECT_EQ(Importo("select X" + dove), f.saldo) << f.persona;
+    }
+}
+
+// An exemption from July of unit 1's 365.00 moves its 184 days to the others by the days each shares with the span:
+// unit 2 changes hands the day after the span's first, so its seller shares one day of its 182 and its buyer all
+// 183 of his: 1.00 and 183.00 of the 184.00.
+TEST_P(SaldiTest, AnExemptionsDaysGoToEachReceiverByTheDaysItShares)
+{
+    Base();
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(104,1,'Quattro')",
+         "update Subentri set UniAl='2023-07-01' where idUnita=2",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(4,2,104,'2023-07-02',"
+         "'2023-12-31')",
+         "insert into EsenzioniRiparto(idEsercizio,idPersona,EszDal,EszQuota,Ordine) values(2,101,'2023-07-01',100,1)"});
+    Totale(1, "365");
+    Totale(2, "365");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(X("idUnita=1 and idProprietario=101"), 1810000);
+    EXPECT_EQ(X("idUnita=2 and idProprietario=102"), 1820000 + 10000);
+    EXPECT_EQ(X("idUnita=2 and idProprietario=104"), 1830000 + 1830000);
+    EXPECT_EQ(Int("select count(*) from SubentriSaldi where bEsentato=1 and idUnita=1"), 1);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idPersona=102"), 1830000);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle"), 7300000);
+}
+
+// A usufructuary of a unit without a tenant holds the tenant's share too: exempt, he moves it to the other units'
+// tenant's shares, which end with their owners.
+TEST_P(SaldiTest, AUsufructuaryExemptMovesTheTenantsShareHeHolds)
+{
+    Base();
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(104,1,'Usufruttuario')",
+         "update Subentri set idUsufruttuario=104 where idUnita=1",
+         "insert into EsenzioniRiparto(idEsercizio,idPersona,EszQuota,Ordine) values(2,104,100,1)"});
+    Totale(1, "0", "10");
+    Totale(2, "0", "30");
+    Totale(3, "0", "10");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(Int("select count(*) from SaldiTabelle where idUnita=1"), 0);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idPersona=102"), 375000);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idPersona=103"), 125000);
+    EXPECT_EQ(Int("select count(*) from SaldiTabelle"), 2);
+}
+
+// What the periods' shares leave of a unit's total is a rounding when it is at most one ten-thousandth a period, and
+// the total is divided again among them; more is a part left uncovered and stays out. Unit 1's only period leaves 3
+// of the 365 days out: of 0.01 its share 0.009918 leaves 0.0001 (given back), of 0.02 its 0.019836 leaves 0.0002.
+TEST_P(SaldiTest, ARoundingResidueOfAtMostOneTenThousandthAPeriodIsGivenBack)
+{
+    Base();
+    Sql({"update Subentri set UniDal='2023-01-04' where idUnita=1"});
+    for (const auto& [totale, quota] : {std::pair{"0.01", 100LL}, std::pair{"0.02", 198LL}}) {
+        SCOPED_TRACE(totale);
+        Sql({"delete from Totali"});
+        Totale(1, totale);
+        ASSERT_EQ(Saldi(), 1) << Log();
+        EXPECT_EQ(X("idUnita=1"), quota);
+    }
+}
+
+// An exemption named to a receiver moves the exempt share to that person's balances alone, or to that unit's alone;
+// the others keep theirs. Half an exemption moves half the share.
+TEST_P(SaldiTest, AnExemptionNamedToAReceiverMovesTheShareToItAlone)
+{
+    struct Caso {
+        const char* nome;
+        const char* colonne;
+        const char* valori;
+        long long unita1, unita2, unita3;
+    };
+    const Caso casi[] = {{"persona", ",idPersonaDst", "100,103", 0, 3000000, 1000000 + 3650000},
+                         {"unita", ",idUnitaDst", "100,2", 0, 3000000 + 3650000, 1000000},
+                         {"met\xC3\xA0", ",idPersonaDst", "50,103", 1825000, 3000000, 1000000 + 1825000}};
+    Base();
+    Totale(1, "365");
+    Totale(2, "300");
+    Totale(3, "100");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Sql({"delete from EsenzioniRiparto",
+             std::string("insert into EsenzioniRiparto(idEsercizio,idPersona,Ordine,EszQuota") + c.colonne +
+                 ") values(2,101,1," + c.valori + ")"});
+        ASSERT_EQ(Saldi(), 1) << Log();
+        EXPECT_EQ(X("idUnita=1"), c.unita1);
+        EXPECT_EQ(X("idUnita=2"), c.unita2);
+        EXPECT_EQ(X("idUnita=3"), c.unita3);
+        EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle"), 7650000);
+    }
+}
+
+// An exception applies to a takeover that holds a day of the account, also one ending on the account's first day:
+// unit 1 passes to 104 on 2 January, and 101's day holds 1.00 of the 365.00, which the exception gives to his
+// tenant 7.
+TEST_P(SaldiTest, AnExceptionReachesATakeoverEndingOnTheAccountsFirstDay)
+{
+    Base();
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(7,1,'Inquilino')",
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(104,1,'Quattro')",
+         "update Subentri set idAffittuario=7,UniAl='2023-01-01' where idSubentro=1",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(4,1,104,'2023-01-02',"
+         "'2023-12-31')",
+         "insert into Eccezioni(idEsercizio,idSubentro,idTabella,ProPro,ProAff,ProUsu,AffPro,AffAff,AffUsu,UsuPro,"
+         "UsuAff,UsuUsu) values(2,1,20,0,100,0,0,100,0,0,0,100)"});
+    Totale(1, "365");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idPersona=7"), 10000);
+    EXPECT_EQ(Int("select count(*) from SaldiTabelle where idPersona=101"), 0);
+    EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idPersona=104"), 3640000);
+}
+// The competence of one entry against the bounds of its account, each at its limit and one past it: a start before
+// the account or after its end becomes the account's start, an end before its own start or past the account's end
+// becomes the account's end; a day on a bound stays. The account here runs from 1 April to 1 December.
+TEST_P(SaldiTest, AnEntrysCompetenceIsKeptWithinItsAccountAtEachBound)
+{
+    struct Caso {
+        const char* dal;
+        const char* al;
+        const char* periodoDal;
+        const char* periodoAl;
+    };
+    const Caso casi[] = {
+        {"2023-05-10", "2023-05-09", "2023-05-10", "2023-12-01"}, {"2023-05-10", "2023-05-10", "2023-05-10", "2023-05-10"},
+        {"2023-04-01", "2023-12-01", "2023-04-01", "2023-12-01"}, {"2023-03-31", "2023-04-30", "2023-04-01", "2023-04-30"},
+        {"2023-12-01", "2023-12-01", "2023-12-01", "2023-12-01"}, {"2023-12-02", "2023-12-02", "2023-04-01", "2023-12-01"},
+        {"2023-06-01", "2023-12-02", "2023-06-01", "2023-12-01"}, {"2023-04-02", "2023-04-01", "2023-04-02", "2023-12-01"},
+    };
+    Base();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.dal) + " " + c.al);
+        Sql({"delete from Movimenti",
+             std::string("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,"
+                         "MovDataDal,MovDataAl) values(2,3,1,1,0,30,100,'") + c.dal + "','" + c.al + "')"});
+        Contesto("1");
+        Gestione.InizioGes = k1Gen2023 + 90;
+        Gestione.FineGes = k31Dic2023 - 30;
+        ASSERT_EQ(RicalcolaPeriodi(Gestione), 1) << Log();
+        EXPECT_EQ(Int("select count(*) from Periodi4 where idGruppo=10 and Tipo=1"), 1);
+        EXPECT_EQ(Int(std::string("select count(*) from Periodi4 where idGruppo=10 and Tipo=1 and Valore=1 and Dal='") +
+                      c.periodoDal + "' and Al='" + c.periodoAl + "'"),
+                  1);
+        // The table's own rows span the account, for both kinds.
+        EXPECT_EQ(Int("select count(*) from Periodi4 where idGruppo=0 and Valore=1 and Dal='2023-04-01' and "
+                      "Al='2023-12-01'"),
+                  2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, SaldiTest, ::testing::Values("SQLite", "PostgreSQL"),

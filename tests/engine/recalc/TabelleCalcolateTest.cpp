@@ -65,6 +65,16 @@ TEST_P(TabelleCalcolateTest, AnEarlierFormulaSeesTheOldSumAndAFailingOneGivesZer
     EXPECT_EQ(Int("select count(*) from SaldiTabelle where idTabella=24"), 3);
 }
 
+// A result is kept as the formula gives it, rounded to the balances' four decimals: two thirds of 10.00 and of 7.00
+// come as 6.67 and 4.67, whose reals lie just below them, and are not cut to the ten-thousandth below.
+TEST_P(TabelleCalcolateTest, AResultIsKeptRoundedToFourDecimals)
+{
+    Tabelle();
+    Exec("update Tabelle set FormulaCalcolo='A*2/3' where idTabella=22");
+    ASSERT_EQ(RicalcolaTabelleCalcolate(Gestione), 1) << Utf8Log();
+    EXPECT_EQ(Risultati(22), Valuta(66700) + " " + Valuta(46700) + " " + Valuta(0) + " ");
+}
+
 TEST_P(TabelleCalcolateTest, AResultThatCannotBeWrittenUndoesTheStep)
 {
     Tabelle();

@@ -83,6 +83,8 @@ protected:
         support::Answer(
             [this](vcl::TModalCall& call) {
                 Messaggi.push_back(TestoMessaggio(call));
+                Errori.push_back(call.Window != nullptr &&
+                                 call.Window->objectName() == QStringLiteral("frmMessaggioErrore"));
                 return 1;
             },
             "messaggio");
@@ -103,6 +105,8 @@ protected:
     }
     // The form asked to close while shown.
     bool Chiusa = false;
+    // Whether each message recorded by Messaggio was shown as an error.
+    std::vector<bool> Errori;
 };
 
 // The main road: thousandths pasted into a new table, a chapter on it, one expense and the recalculation, whose
@@ -158,6 +162,7 @@ TEST_P(RicalcoloFormTest, ThousandthsPastedAChapterAnExpenseAndTheRecalculationS
         EXPECT_EQ(righe.back(), "Ricalcolo della Gestione completato correttamente.") << log;
     });
     ASSERT_EQ(Messaggi, std::vector<std::string>{"Ricalcolo completato"});
+    EXPECT_EQ(Errori, std::vector<bool>{false});
     EXPECT_TRUE(Chiusa);
     ASSERT_NE(frmRicalcolo, nullptr);
     EXPECT_TRUE(frmRicalcolo->bEsito);
@@ -211,6 +216,12 @@ TEST_P(RicalcoloFormTest, TheChoiceFollowsTheStatesOfTheAccounts)
                 form.dbgGestioni->model()->index(form.dbgGestioni->currentIndex().row(), 0));
             form.dbgGestioniCellClick();
         };
+        // The first account chosen is dropped by a click as any other; closed, a second click leaves it out.
+        ASSERT_EQ(form.GestioniScelte.GetValue(0), perStato[8]);
+        clic(perStato[8]);
+        EXPECT_EQ(form.GestioniScelte.IndexOf(perStato[8]), -1);
+        clic(perStato[8]);
+        EXPECT_EQ(form.GestioniScelte.IndexOf(perStato[8]), -1);
         // A click on the choice of a closed account (from state 5 on) does not choose it.
         for (int stato : {5, 6}) {
             clic(perStato[stato]);
@@ -308,6 +319,9 @@ TEST_P(RicalcoloFormTest, WaitingTextLogHistoryAndAFailedRun)
         support::Activate(&form);
         Attesa attesa(form.lblAttendi);
         ASSERT_EQ(form.GestioniScelte.Count(), 2);
+        // "tutti S\xC3\xAC" again chooses each open account once.
+        support::Click(form.cmdTuttiS);
+        ASSERT_EQ(form.GestioniScelte.Count(), 2);
         Messaggio();
         support::Click(form.cmdRicalcola);
         ASSERT_FALSE(attesa.Testi.empty());
@@ -318,6 +332,13 @@ TEST_P(RicalcoloFormTest, WaitingTextLogHistoryAndAFailedRun)
         EXPECT_EQ(IndiceLogRicalcolo(), 1);
         const std::vector<std::string> seconda = Righe(form);
         EXPECT_GE(seconda.size(), 4u);
+        // This run's lines alone: the two accounts' heads and ends, nothing of the run before.
+        const auto conta = [&seconda](const std::string& inizio) {
+            return std::count_if(seconda.begin(), seconda.end(),
+                                 [&inizio](const std::string& riga) { return riga.rfind(inizio, 0) == 0; });
+        };
+        EXPECT_EQ(conta("Ricalcolo di: "), 2);
+        EXPECT_EQ(conta("Ricalcolo della Gestione completato correttamente."), 2);
         // The time of each step of the last account's run: the bar's position, a tab and its milliseconds.
         const QStringList tempi = condavero::ToQt(form.TestoLog()).split(QStringLiteral("\r\n"));
         ASSERT_GE(tempi.size(), 27);
@@ -380,6 +401,7 @@ TEST_P(RicalcoloFormTest, WaitingTextLogHistoryAndAFailedRun)
     EXPECT_EQ(Messaggi[2], "Non riesco a impostare il condominio, l'esercizio e la gestione scelti. Ricalcolo non "
                            "eseguito.");
     EXPECT_EQ(Messaggi[3], "Errore durante il ricalcolo");
+    EXPECT_EQ(Errori, (std::vector<bool>{false, false, true, true}));
 
     // Shown for another year the window holds nothing of this year's runs, which stay a click or two back.
     const int esercizio = Gestione.idEsercizio;
@@ -498,6 +520,79 @@ TEST_P(RicalcoloFormTest, ARunOfOneAccountWithNothingToRebuildSaysSoAndCloses)
     EXPECT_TRUE(Chiusa);
     ASSERT_NE(frmRicalcolo, nullptr);
     EXPECT_EQ(frmRicalcolo->lst->topLevelItemCount(), 1);
+}
+
+// A run whose engine answers true but whose log holds an error (a unit without its owner) is a run with errors: the
+// form says so in an error box, stays open on the log and keeps the result false.
+TEST_P(RicalcoloFormTest, ARunWithAnErrorInItsLogIsNotToldCompleted)
+{
+    Exec("update Subentri set idProprietario=null where idUnita=" + std::to_string(idUnita[1]));
+    Apri([&](TfrmRicalcolo& form) {
+        form.cmdTuttiNoClick();
+        form.GestioniScelte.AddCopies(idGestione, 1);
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        EXPECT_FALSE(form.bEsito);
+        EXPECT_EQ(form.ModalResult(), 0);
+        EXPECT_FALSE(form.panHidden->isVisible());
+        int errori = 0;
+        for (int i = 0; i < form.lst->topLevelItemCount(); ++i)
+            if (form.lst->topLevelItem(i)->text(0) == QStringLiteral("errore")) {
+                ++errori;
+                EXPECT_EQ(form.lst->topLevelItem(i)->text(1).toStdString(), "L'interno 2 (#" +
+                                                                                 std::to_string(idUnita[1]) +
+                                                                                 ") non ha il Proprietario!");
+            }
+        EXPECT_EQ(errori, 1);
+    });
+    ASSERT_EQ(Messaggi, std::vector<std::string>{"Errore durante il ricalcolo"});
+    EXPECT_EQ(Errori, std::vector<bool>{true});
+    EXPECT_FALSE(Chiusa);
+}
+
+// "solo saldi personali" runs the personal balances alone: the totals of the account stay as they were, and the run
+// is told completed.
+TEST_P(RicalcoloFormTest, PersonalBalancesOnlyLeaveTheTotalsAsTheyWere)
+{
+    Exec("insert into Totali(Tipo,idGestione,TotalePro,TotaleAff,TotaleUsu) values(1," + std::to_string(idGestione) +
+         ",5,0,0)");
+    Apri([&](TfrmRicalcolo& form) {
+        form.cmdTuttiNoClick();
+        form.GestioniScelte.AddCopies(idGestione, 1);
+        form.ckSoloSaldiPersonali->SetChecked(true);
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        EXPECT_TRUE(form.bEsito);
+        form.ckSoloSaldiPersonali->SetChecked(false);
+    });
+    ASSERT_EQ(Messaggi, std::vector<std::string>{"Ricalcolo completato"});
+    EXPECT_EQ(Int("select count(*) from Totali where Tipo=1 and idGestione=" + std::to_string(idGestione)), 1);
+}
+
+// A clean run of one account whose log holds a warning stays open on it, told completed: there is a line to read.
+TEST_P(RicalcoloFormTest, ACleanRunWithAWarningStaysOpenOnItsLog)
+{
+    const std::string subentro = std::to_string(Int("select min(idSubentro) from Subentri"));
+    for (int i = 0; i < 2; ++i)
+        Exec("insert into Eccezioni(idEsercizio,idSubentro,ProPro,ProAff,ProUsu,AffPro,AffAff,AffUsu,UsuPro,UsuAff,"
+             "UsuUsu) values(" + std::to_string(idEsercizio) + "," + subentro + ",100,0,0,0,100,0,0,0,100)");
+    Apri([&](TfrmRicalcolo& form) {
+        form.cmdTuttiNoClick();
+        form.GestioniScelte.AddCopies(idGestione, 1);
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        EXPECT_TRUE(form.bEsito);
+        EXPECT_EQ(form.ModalResult(), 0);
+        std::vector<std::string> avvisi;
+        for (int i = 0; i < form.lst->topLevelItemCount(); ++i)
+            if (form.lst->topLevelItem(i)->text(0) == QStringLiteral("avviso"))
+                avvisi.push_back(form.lst->topLevelItem(i)->text(1).toStdString());
+        ASSERT_EQ(avvisi.size(), 1u);
+        EXPECT_EQ(avvisi[0].rfind("Eccezione di Riparto N.", 0), 0u) << avvisi[0];
+    });
+    ASSERT_EQ(Messaggi, std::vector<std::string>{"Ricalcolo completato"});
+    EXPECT_EQ(Errori, std::vector<bool>{false});
+    EXPECT_FALSE(Chiusa);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, RicalcoloFormTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
