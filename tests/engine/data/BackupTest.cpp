@@ -1202,7 +1202,13 @@ TEST_P(BackupTest, ThePasswordIsInNoCommandLineNoEnvironmentAndNoLogAndTheToolsW
         EXPECT_EQ(svuota, 1);
         EXPECT_EQ(sessionPasswords, 2);
         EXPECT_TRUE(FilesHolding(Root + "/Priv", "Segr").empty());
-        EXPECT_FALSE(FilesHolding(Root + "/Priv", "messaggio dello strumento").empty()) << "the tool's log is kept";
+        const std::vector<std::string> logs = FilesHolding(Root + "/Priv", "messaggio dello strumento");
+        EXPECT_FALSE(logs.empty()) << "the tool's log is kept";
+        // The backup and the tool's log kept beside it are the owner's alone, whatever the umask.
+        for (const std::string& file : logs)
+            EXPECT_EQ(support::Modo(file) & 0777, 0600u) << file;
+        if (!package.empty())
+            EXPECT_EQ(support::Modo(package) & 0777, 0600u) << package;
     }
     unsetenv("PGPASSWORD");
     Connection.ConnectionString = given + ";Password=" + secret;
