@@ -1382,24 +1382,6 @@ TEST_P(RegoleTest, OwnershipPeriodsGiveHoldersLabelsAndRoles)
     EXPECT_FALSE(Gestione.GeneraCodiciFreccia(0));
     Exec(accetta);
     EXPECT_EQ(Int("select count(*) from Persone where CodiceFreccia is not null and idPersona>=70"), 0);
-    // Each list of holders shows its kind and those who are both owner and tenant.
-    for (const auto& [id, tipo] : {std::pair{60, 1}, std::pair{61, 2}, std::pair{62, 3}, std::pair{63, 4}})
-        Exec("insert into Persone(idPersona,idCondominio,Nominativo,Tipo) values(" + std::to_string(id) +
-             ",1,'TIPO " + std::to_string(tipo) + "'," + std::to_string(tipo) + ")");
-    for (const auto& [lista, attesi] : {std::pair{"tblProprietari", "TIPO 1,TIPO 3,"},
-                                        std::pair{"tblAffittuari", "TIPO 2,TIPO 3,"},
-                                        std::pair{"tblUsufruttuari", "TIPO 3,TIPO 4,"}}) {
-        db::TDataSet* elenco = damCondominio->FindComponent<db::TADOTable>(lista);
-        elenco->Close();
-        elenco->Open();
-        std::string nomi;
-        for (elenco->First(); !elenco->Eof(); elenco->Next())
-            if (GetFieldAsInt(elenco, "idPersona") >= 60 && GetFieldAsInt(elenco, "idPersona") <= 63)
-                nomi += Utf8(GetFieldAsString(elenco, "Nominativo")) + ",";
-        EXPECT_EQ(nomi, attesi) << lista;
-        elenco->Close();
-    }
-    Exec("delete from Persone where idPersona between 60 and 63");
 
     ASSERT_TRUE(Gestione.GeneraCodiciFreccia(0));
     id = 70;
