@@ -24,14 +24,28 @@ ctest "$@" && exit 0
 failed=Testing/Temporary/LastTestsFailed.log
 log=Testing/Temporary/LastTest.log
 [ -s "$failed" ] && [ -f "$log" ] || exit 1
+section() {
+  awk -v name="$1" '
+    !inside && $0 ~ /^[0-9]+\/[0-9]+ Testing: / && substr($0, index($0, ": ") + 2) == name { inside = 1 }
+    inside { print; if (index($0, "\"" name "\" end time:") == 1) exit }' "$log"
+}
+# A run's long output may be cut where it is shown: the failures of each failed entry are told again at its end.
+failures() {
+  while IFS= read -r line; do
+    name=${line#*:}
+    echo "--- $name: its failures"
+    section "$name" | grep -A 6 -E ': Failure$|^\[  FAILED  \]|ERROR: AddressSanitizer|runtime error:|Segmentation fault' | head -n 80
+  done <"$failed" >&2
+}
 while IFS= read -r line; do
   name=${line#*:}
-  section=$(awk -v name="$name" '
-    !inside && $0 ~ /^[0-9]+\/[0-9]+ Testing: / && substr($0, index($0, ": ") + 2) == name { inside = 1 }
-    inside { print; if (index($0, "\"" name "\" end time:") == 1) exit }' "$log")
-  if ! grep -q "Tracer caught signal" <<<"$section" || ! grep -q "LeakSanitizer has encountered a fatal error" <<<"$section"; then
+  text=$(section "$name")
+  if ! grep -q "Tracer caught signal" <<<"$text" || ! grep -q "LeakSanitizer has encountered a fatal error" <<<"$text"; then
+    failures
     exit 1
   fi
 done <"$failed"
 echo "LeakSanitizer's tracer crashed at the exit of: $(cut -d: -f2 "$failed" | tr '\n' ' ')- running them once more" >&2
-ctest --rerun-failed "$@"
+ctest --rerun-failed "$@" && exit 0
+failures
+exit 1
