@@ -310,16 +310,24 @@ TEST_F(RemoteSoak, SessionsAndAbuseLeaveTheServerAsItWas)
     }
     EXPECT_EQ(Rows(steady), 3);
     EXPECT_EQ(steady.Client.SqlGetRowCount(theirQuery), 3);
-    ASSERT_TRUE(WaitUntil("one client thread", [&] { return server->ServerThread()->ClientThreadCount() == 1; }));
-    server->Lock();
-    int openQueries = 0;
-    const ferrolo::clsArchivio& engine = serverArchive->Engine();
-    for (int id = 0; id < engine.GetRowSetCount(); ++id) {
-        const ferrolo::clsRowSet* rowSet = engine.GetRowSet(id);
-        openQueries += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
-    }
-    server->UnLock();
-    EXPECT_EQ(openQueries, 1) << "only the steady client's query is left";
+    const auto openQueries = [&] {
+        server->Lock();
+        int open = 0;
+        const ferrolo::clsArchivio& engine = serverArchive->Engine();
+        for (int id = 0; id < engine.GetRowSetCount(); ++id) {
+            const ferrolo::clsRowSet* rowSet = engine.GetRowSet(id);
+            open += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
+        }
+        server->UnLock();
+        return open;
+    };
+    // A client's thread leaves the threads' list a moment before what it held on the server goes, and its name
+    // the clients' list after.
+    ASSERT_TRUE(WaitUntil("one client", [&] {
+        vornbase::clsStrings clients;
+        return server->ServerThread()->ClientThreadCount() == 1 && server->GetClientsList(clients) == 1;
+    }));
+    EXPECT_EQ(openQueries(), 1) << "only the steady client's query is left";
     EXPECT_LT(HeapBytes() - memoryAtStart, std::int64_t{48} << 20);
 }
 
