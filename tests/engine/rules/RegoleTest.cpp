@@ -1337,8 +1337,15 @@ TEST_P(RegoleTest, ExceptionsAndExemptionsNeedTheirOwner)
     esenzioni->Open();
     esenzioni->Append();
     EXPECT_EQ(GetFieldAsInt(esenzioni, "EszQuota"), 100);
+    // The list closed: refused saying what the exemption lacks.
     Scegli(-1);
-    EXPECT_THROW(esenzioni->Post(), std::runtime_error);
+    std::string errore;
+    try {
+        esenzioni->Post();
+    } catch (const std::runtime_error& e) {
+        errore = e.what();
+    }
+    EXPECT_EQ(errore, "Devi indicare la Persona esente!");
     Scegli(1);
     esenzioni->Post();
     EXPECT_EQ(Int("select idPersona from EsenzioniRiparto"), 51);
