@@ -362,6 +362,11 @@ TEST_P(EsercizioTest, TheYearCardKeepsEachDateAtItsBoundAndMovesItOnePast)
           std::tuple{Giorno(2040, 1, 1), Giorno(2041, 1, 1),
                      std::string("L'Esercizio (dal 01/01/2040 al 01/01/2041) ha giorni in comune con l'Esercizio "
                                  "\"Esercizio 2041\" (dal 01/01/2041 al 31/12/2041): gli Esercizi dello stesso "
+                                 "Condominio non possono sovrapporsi.")},
+          // A year of one day, its end moved to the next year's last: checked with the end it is given.
+          std::tuple{Giorno(2040, 6, 1), Giorno(2040, 6, 1),
+                     std::string("L'Esercizio (dal 01/06/2040 al 31/12/2041) ha giorni in comune con l'Esercizio "
+                                 "\"Esercizio 2041\" (dal 01/01/2041 al 31/12/2041): gli Esercizi dello stesso "
                                  "Condominio non possono sovrapporsi.")}}) {
         ASSERT_TRUE(LocateId(&esercizi, "idEsercizio", id));
         esercizi.Edit();
@@ -379,6 +384,32 @@ TEST_P(EsercizioTest, TheYearCardKeepsEachDateAtItsBoundAndMovesItOnePast)
         ASSERT_TRUE(LocateId(&esercizi, "idEsercizio", id));
         EXPECT_EQ(TestoGiorno(&esercizi, "Inizio") + " " + TestoGiorno(&esercizi, "Fine"), "01/01/2040 31/12/2040");
     }
+    // Named without the blanks typed around its name.
+    esercizi.Edit();
+    SetFieldAsString(&esercizi, "Descrizione", "  Nuovo  ");
+    SetFieldAsDateTime(&esercizi, "Fine", Giorno(2041, 1, 31));
+    std::string errore;
+    try {
+        esercizi.Post();
+    } catch (const std::exception& e) {
+        errore = e.what();
+    }
+    esercizi.Cancel();
+    EXPECT_EQ(errore, "L'Esercizio \"Nuovo\" (dal 01/01/2040 al 31/01/2041) ha giorni in comune con l'Esercizio "
+                      "\"Esercizio 2041\" (dal 01/01/2041 al 31/12/2041): gli Esercizi dello stesso Condominio non "
+                      "possono sovrapporsi.");
+    // A year stored with days out of the centuries keeps them when another of its fields changes.
+    Connection.Execute("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) values(1,'Antico','1850-01-01',"
+                       "'1850-12-31')");
+    esercizi.Refresh();
+    esercizi.Last();
+    const int antico = GetFieldAsInt(&esercizi, "idEsercizio");
+    esercizi.Edit();
+    SetFieldAsCurrency(&esercizi, "ArrRate", db::Currency::FromScaled(50));
+    esercizi.Post();
+    esercizi.Refresh();
+    ASSERT_TRUE(LocateId(&esercizi, "idEsercizio", antico));
+    EXPECT_EQ(riga(), "01/01/1850 31/12/1850 31/12/1850 50 - -");
 }
 
 // A new year on the program's last day of a year, and the accounts of a year: every default they start from.

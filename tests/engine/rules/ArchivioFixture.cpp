@@ -51,6 +51,17 @@ void RispondiMessaggio(std::vector<std::string>& messaggi, int risultato)
         "messaggio");
 }
 
+void RispondiAvviso(std::vector<std::string>& messaggi)
+{
+    support::Answer(
+        [&messaggi](vcl::TModalCall& call) {
+            messaggi.push_back(((call.Flags & vcl::MB_ICONWARNING) == vcl::MB_ICONWARNING ? "(!) " : "") +
+                               call.Text.toStdString());
+            return 1;
+        },
+        "avviso");
+}
+
 namespace {
 
 std::string ConCatalogo(const std::string& connectionString, const std::string& catalogo)

@@ -62,6 +62,8 @@ private:
 
 // Answers the next message dialog with OK (or the result given) and records its text into the list.
 void RispondiMessaggio(std::vector<std::string>& messaggi, int risultato = 1);
+// As RispondiMessaggio, a warning's text recorded after "(!) ": a failure is told as one, a plain notice is not.
+void RispondiAvviso(std::vector<std::string>& messaggi);
 std::string Utf8(const vornbase::clsString& text);
 std::string BackendName(const ::testing::TestParamInfo<std::string>& info);
 

@@ -423,9 +423,9 @@ TEST_P(AssembleeTest, AParticipantsThousandthsPastTheLargestTheColumnsHoldAreRef
         RispondiDomanda(vcl::IDYES);
         RispondiDomanda(vcl::IDYES);
         Messaggi.clear();
-        RispondiMessaggio(Messaggi);
         if (!caso.Testo.empty())
-            RispondiMessaggio(Messaggi);
+            RispondiAvviso(Messaggi);
+        RispondiAvviso(Messaggi);
         AggiornaPartecipantiAssemblea(100);
         if (caso.Testo.empty()) {
             EXPECT_EQ(Messaggi, std::vector<std::string>{"Fatto!"});
@@ -433,8 +433,8 @@ TEST_P(AssembleeTest, AParticipantsThousandthsPastTheLargestTheColumnsHoldAreRef
             continue;
         }
         EXPECT_EQ(Messaggi, (std::vector<std::string>{
-                                "Rossi Mario: " + caso.Testo + oltre + ".",
-                                "Non sono riuscito ad aggiornare i partecipanti e i millesimi: l'Assemblea \xC3\xA8 "
+                                "(!) Rossi Mario: " + caso.Testo + oltre + ".",
+                                "(!) Non sono riuscito ad aggiornare i partecipanti e i millesimi: l'Assemblea \xC3\xA8 "
                                 "rimasta com'era."}));
         EXPECT_EQ(Int("select count(*) from PersoneAssemblea"), partecipanti) << "the participants stay";
     }
@@ -874,9 +874,9 @@ TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
     Messaggi.clear();
     RispondiDomanda(vcl::IDYES);
     RispondiDomanda(vcl::IDYES);
-    RispondiMessaggio(Messaggi);
+    RispondiAvviso(Messaggi);
     AggiornaPartecipantiAssemblea(103);
-    EXPECT_EQ(Messaggi, std::vector<std::string>{"Non sono riuscito ad aggiornare i partecipanti e i millesimi: "
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"(!) Non sono riuscito ad aggiornare i partecipanti e i millesimi: "
                                                  "l'Assemblea \u00e8 rimasta com'era."});
     EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=103"), 0);
 }

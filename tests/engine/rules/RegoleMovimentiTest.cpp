@@ -522,7 +522,12 @@ TEST_P(RegoleMovimentiTest, RegistrationsOnAYearsFirstAndLastDayGoIntoThatYearsR
         SetFieldAsDateTime(movcc, "Data", nuova.Data.Val);
         SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(100000));
         movcc->Post();
-        EXPECT_EQ(registro(GetFieldAsInt(movcc, "idMovCC")), nuova.Atteso);
+        const int id = GetFieldAsInt(movcc, "idMovCC");
+        EXPECT_EQ(registro(id), nuova.Atteso);
+        // Kept on its day without the hours: found there as any registration of that day.
+        EXPECT_EQ(Int("select count(*) from MovCC where idMovCC=" + std::to_string(id) + " and Data=" +
+                      DbDate(db::TDateTime{std::floor(nuova.Data.Val)}, false)),
+                  1);
     }
 
     const struct {
@@ -530,6 +535,7 @@ TEST_P(RegoleMovimentiTest, RegistrationsOnAYearsFirstAndLastDayGoIntoThatYearsR
         db::TDateTime Data;
         bool FuoriEsercizio;
         const char* Atteso;
+        bool SenzaNumero = false;  // its number cleared as it is edited
     } spostate[] = {
         {903, Giorno(2026, 12, 31), true, "4 n. 5"},   // into 2026 after its last
         {902, Giorno(2025, 12, 31), false, "2 n. 1"},  // inside its own year: its number stays
@@ -539,6 +545,9 @@ TEST_P(RegoleMovimentiTest, RegistrationsOnAYearsFirstAndLastDayGoIntoThatYearsR
         {901, Giorno(2025, 1, 1), false, "2 n. 5"},
         // One of 2025's accounts in 2026's register, not its last, edited on its day: its number stays.
         {905, Giorno(2026, 3, 1), false, "4 n. 2"},
+        // Its number cleared: the register's last takes it back, another one follows the last.
+        {903, Giorno(2026, 12, 31), false, "4 n. 5", true},
+        {905, Giorno(2026, 3, 1), false, "4 n. 6", true},
         // Moved out of every year: it leaves its register and its number.
         {904, Giorno(2030, 6, 1), true, "0 n. 0"},
     };
@@ -550,9 +559,50 @@ TEST_P(RegoleMovimentiTest, RegistrationsOnAYearsFirstAndLastDayGoIntoThatYearsR
         movcc->Edit();
         SetFieldAsDateTime(movcc, "Data", spostata.Data.Val);
         SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(120000));
+        if (spostata.SenzaNumero)
+            ClearField(movcc, "Progressivo");
         movcc->Post();
         EXPECT_EQ(registro(spostata.Id), spostata.Atteso);
     }
+}
+
+// On PostgreSQL a registration is numbered as its post ends: one no longer there to number is refused whole, its
+// account's balance as it was.
+TEST_P(RegoleMovimentiTest, ARegistrationThatCannotBeNumberedAsItsPostEndsIsNotSaved)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "SQLite numbers a registration inside its post";
+    Archivio();
+    damCondominio->tblConti->Open();
+    db::TADOTable* movcc = Tabella(damCondominio, "tblMovCC");
+    const db::TDataSetNotifyEvent regole = movcc->AfterPost;
+    // Another writer takes the mark the number waits on.
+    movcc->AfterPost = [&](db::TDataSet* ds) {
+        regole(ds);
+        Exec("update MovCC set Progressivo=null where Progressivo<0");
+    };
+    const auto registra = [&] {
+        movcc->Append();
+        SetFieldAsInt(movcc, "idConto", 30);
+        SetFieldAsInt(movcc, "idCausale", 41);
+        SetFieldAsDateTime(movcc, "Data", Giorno(2025, 5, 5).Val);
+        SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(100000));
+        movcc->Post();
+    };
+    std::string errore;
+    try {
+        registra();
+    } catch (const db::EDatabaseError& e) {
+        errore = e.what();
+    }
+    EXPECT_EQ(errore, "Numero non assegnato: la registrazione da numerare non \xE8 nell'archivio");
+    movcc->Cancel();
+    EXPECT_EQ(Int("select count(*) from MovCC"), 0);
+    EXPECT_EQ(Int("select count(*) from Conti where idConto=30 and Saldo=0"), 1);
+    movcc->AfterPost = regole;
+    registra();
+    EXPECT_EQ(Int("select Progressivo from MovCC"), 1);
+    EXPECT_EQ(Int("select count(*) from Conti where idConto=30 and Saldo=10"), 1);
 }
 
 // A new registration is proposed a day of the current year: its first when the year is still to come, its last

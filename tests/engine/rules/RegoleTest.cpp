@@ -3,6 +3,7 @@
 #include "engine/state/Condominio.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
+#include "engine/state/clsCacheCondavero.h"
 #include "engine/routines/Anagrafica.h"
 #include "engine/routines/Cancellazioni.h"
 #include "engine/routines/RegoleCapitoli.h"
@@ -620,6 +621,19 @@ TEST_P(RegoleTest, ChaptersTakeTheirDefaultsTypesSharesAndOrder)
     // Equal paths and order: by name, then by id.
     EXPECT_EQ(Int("select Ordine from Capitoli where idCapitolo=" + std::to_string(nuovo)), 1);
     EXPECT_EQ(Int("select Ordine from Capitoli where idCapitolo=71"), 2);
+
+    // A chapter posted is read afresh by the entries: its remembered flags go with the post.
+    CacheCondavero.Aggiorna(true);
+    clsFlagsCapitolo letto;
+    ASSERT_TRUE(letto.Carica(71));
+    EXPECT_EQ(Utf8(letto.Nome), "Due");
+    ASSERT_TRUE(LocateId(capitoli, "idCapitolo", 71));
+    capitoli->Edit();
+    SetFieldAsString(capitoli, "Nome", "Due scale");
+    capitoli->Post();
+    clsFlagsCapitolo riletto;
+    ASSERT_TRUE(riletto.Carica(71));
+    EXPECT_EQ(Utf8(riletto.Nome), "Due scale");
 }
 
 TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
@@ -700,6 +714,24 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
     totali->Cancel();
     EXPECT_EQ(Messaggi.size(), detti + 1);
     EXPECT_EQ(Int("select count(*) from RateTotali where idRata=81"), 1);
+    // A row without its person or its instalment asks for that one, the only one listed taken at once: the row is
+    // written with it.
+    const struct {
+        const char* Manca;
+        int Persona, Rata, Unita;
+    } mancanti[] = {{"idPersona", 0, 81, 30}, {"idRata", 50, 0, 30}};
+    for (const auto& m : mancanti) {
+        SCOPED_TRACE(m.Manca);
+        totali->Append();
+        for (const auto& [campo, valore] :
+             {std::pair{"idPersona", m.Persona}, std::pair{"idRata", m.Rata}, std::pair{"idUnita", m.Unita}})
+            if (valore != 0)
+                SetFieldAsInt(totali, campo, valore);
+        totali->Post();
+        EXPECT_EQ(Int("select count(*) from RateTotali where idPersona=50 and idRata=81 and idUnita=30"), 2);
+        Exec("delete from RateTotali where idRata=81 and Rata=0");
+        totali->Refresh();
+    }
 
     db::TDataSet* mav = damEsercizio->FindComponent<db::TADOTable>("tblMAV");
     mav->Open();
@@ -1305,8 +1337,15 @@ TEST_P(RegoleTest, ExceptionsAndExemptionsNeedTheirOwner)
     esenzioni->Open();
     esenzioni->Append();
     EXPECT_EQ(GetFieldAsInt(esenzioni, "EszQuota"), 100);
+    // The list closed: refused saying what the exemption lacks.
     Scegli(-1);
-    EXPECT_THROW(esenzioni->Post(), std::runtime_error);
+    std::string errore;
+    try {
+        esenzioni->Post();
+    } catch (const std::runtime_error& e) {
+        errore = e.what();
+    }
+    EXPECT_EQ(errore, "Devi indicare la Persona esente!");
     Scegli(1);
     esenzioni->Post();
     EXPECT_EQ(Int("select idPersona from EsenzioniRiparto"), 51);
@@ -1407,6 +1446,26 @@ TEST_P(RegoleTest, TheTablesPasswordIsAskedKeptAsAHashAndRemembered)
     }
     db::TDataSet* tabelle = damEsercizio->tblTabelle;
     tabelle->Open();
+    // A table's period asks for it as the table does: a wrong one writes nothing.
+    Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(20,2,'Scale','M')");
+    tabelle->Refresh();
+    ASSERT_TRUE(LocateId(tabelle, "idTabella", 20));
+    db::TDataSet* periodi = damEsercizio->FindComponent<db::TADOTable>("tblPeriodi");
+    periodi->Open();
+    periodi->Append();
+    SetFieldAsDateTime(periodi, "Dal", Giorno(2024, 1, 1));
+    SetFieldAsDateTime(periodi, "Al", Giorno(2024, 1, 31));
+    Digita("altra");
+    std::string errore;
+    try {
+        periodi->Post();
+    } catch (const std::runtime_error& e) {
+        errore = e.what();
+    }
+    EXPECT_EQ(errore, "Funzione non disponibile.");
+    EXPECT_EQ(periodi->State(), db::TDataSetState::dsInsert);
+    periodi->Cancel();
+    EXPECT_EQ(Int("select count(*) from Periodi"), 0);
     tabelle->Append();
     SetFieldAsString(tabelle, "Nome", "Generale");
     Digita("altra");
@@ -1417,6 +1476,12 @@ TEST_P(RegoleTest, TheTablesPasswordIsAskedKeptAsAHashAndRemembered)
     tabelle->Post();
     // Remembered for the session: no box any more.
     EXPECT_TRUE(ChiediPasswordTabelle());
+    periodi->Append();
+    SetFieldAsDateTime(periodi, "Dal", Giorno(2024, 1, 1));
+    SetFieldAsDateTime(periodi, "Al", Giorno(2024, 1, 31));
+    periodi->Post();
+    EXPECT_EQ(Int("select count(*) from Periodi where idTabella=" + std::to_string(GetFieldAsInt(tabelle, "idTabella"))),
+              1);
     Exec("update Defaults set TabellePassword='nuova'");
     Digita("nuova");
     Rispondi(vcl::IDNO);
@@ -1738,6 +1803,128 @@ TEST_P(RegoleTest, AnAccountsBalanceGoesToOneInitialOrFinalItemOfTheYear)
     voci->Post();
     EXPECT_TRUE(Messaggi.empty());
     EXPECT_EQ(Int("select count(*) from VociCE where idContoCE=30 and TipoVoceCE='I' and idEsercizio=2"), 2);
+    // An item made initial or final without its account asks for it: the list closed drops the change, an account
+    // chosen is kept unless an item of that kind holds it already.
+    const struct {
+        int Voce;
+        const char* Tipo;
+        int Riga;  // of the accounts by name: Banca (30), Cassa (31); -1 closes the list
+        std::string Messaggio;
+        std::string Tenuto;
+    } scelte[] = {
+        {93, "F", -1, "", "N <null>"},
+        {93, "F", 0, "", "F 30"},
+        {92, "I", 0, stessoTipo, "I <null>"},
+    };
+    for (const auto& scelta : scelte) {
+        SCOPED_TRACE(scelta.Voce);
+        ASSERT_TRUE(LocateId(voci, "idVoceCE", scelta.Voce));
+        voci->Edit();
+        SetFieldAsString(voci, "TipoVoceCE", scelta.Tipo);
+        ClearField(voci, "idContoCE");
+        Messaggi.clear();
+        Scegli(scelta.Riga);
+        if (!scelta.Messaggio.empty())
+            RispondiMessaggio(Messaggi);
+        if (scelta.Riga < 0) {
+            EXPECT_THROW(voci->Post(), db::EAbort);
+            EXPECT_EQ(voci->State(), db::TDataSetState::dsBrowse);
+        } else {
+            voci->Post();
+        }
+        EXPECT_EQ(Messaggi, scelta.Messaggio.empty() ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{scelta.Messaggio});
+        const std::string dove = " from VociCE where idVoceCE=" + std::to_string(scelta.Voce);
+        EXPECT_EQ(Text("select TipoVoceCE" + dove) + " " + Text("select idContoCE" + dove), scelta.Tenuto);
+    }
+}
+
+// A deleted row takes what hangs on it; when that cannot be written the row stays with all that hangs on it, and the
+// user is told.
+TEST_P(RegoleTest, ADeletedRowTakesWhatHangsOnItOrStaysWholeSayingWhy)
+{
+    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Rossi')",
+              "insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo) values(90,1,2,'Banca','F')",
+              "insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo) values(91,1,2,'Cassa','F')",
+              "insert into Rettifiche(idEsercizio,idDallaVoce,idAllaVoce) values(2,90,91)",
+              "insert into Rettifiche(idEsercizio,idDallaVoce,idAllaVoce) values(2,91,90)",
+              "insert into VociCE(idVoceCE,idCondominio,idEsercizio,Nome,TipoVoceCE) values(95,1,2,'Spese','N')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idVoce,idVoceCE) values(70,2,'Pulizie','U',90,95)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo) values(71,2,'Luce','U')",
+              "insert into CapitoliDerivati(idCapitolo,idDerivato,Valore,Ordine) values(71,70,1,1)",
+              "insert into Mav(idMav,idGestione,Descrizione) values(96,3,'Flusso')",
+              "insert into RigheMav(idRigaMav,idMav,idGestione,idPersona) values(97,96,3,50)",
+              "insert into RigheMav(idRigaMav,idMav,idGestione,idPersona) values(98,96,3,50)",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idRigaMAV) "
+              "values(99,2,3,1,1,0,1,97)",
+              "insert into Rate(idRata,idGestione,Data,NumeroRata) values(85,3,'2024-03-31',1)",
+              "insert into RateTotali(idRata,idGestione,idPersona) values(85,3,50)"});
+    const auto tabella = [](const char* nome) { return damEsercizio->FindComponent<db::TADOTable>(nome); };
+    const struct {
+        const char* DataSet;
+        const char* Chiave;
+        int Id;
+        // The write refused: table, event, condition.
+        const char* Rifiutata;
+        const char* Evento;
+        const char* Condizione;
+        std::string Messaggio;
+        std::vector<std::string> Conte;
+    } casi[] = {
+        {"tblVoci", "idVoce", 90, "Capitoli", "update", "old.idCapitolo=70", "Voce non cancellata!",
+         {"select count(*) from Voci where idVoce=90",
+          "select count(*) from Rettifiche where idDallaVoce=90 or idAllaVoce=90",
+          "select count(*) from Capitoli where idVoce=90"}},
+        {"tblVociCE", "idVoceCE", 95, "Capitoli", "update", "old.idCapitolo=70", "Voce non cancellata!",
+         {"select count(*) from VociCE where idVoceCE=95", "select count(*) from Capitoli where idVoceCE=95"}},
+        {"tblCapitoli", "idCapitolo", 71, "CapitoliDerivati", "delete", "old.idCapitolo=71", "Capitolo non cancellato!",
+         {"select count(*) from Capitoli where idCapitolo=71",
+          "select count(*) from CapitoliDerivati where idCapitolo=71"}},
+        {"tblRigheMAV", "idRigaMav", 97, "Movimenti", "update", "old.idMovimento=99", "Cancellazione annullata.",
+         {"select count(*) from RigheMav where idRigaMav=97", "select count(*) from Movimenti where idRigaMAV=97"}},
+        {"tblMAV", "idMav", 96, "RigheMav", "delete", "old.idMav=96", "Cancellazione annullata.",
+         {"select count(*) from Mav where idMav=96", "select count(*) from RigheMav where idMav=96"}},
+        {"tblRate", "idRata", 85, "RateTotali", "delete", "old.idRata=85", "Cancellazione annullata.",
+         {"select count(*) from Rate where idRata=85", "select count(*) from RateTotali where idRata=85"}},
+    };
+    tabella("tblMAV")->Open();
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.DataSet);
+        const auto conte = [&] {
+            std::string testo;
+            for (const std::string& sql : caso.Conte)
+                testo += (testo.empty() ? "" : " ") + std::to_string(Int(sql));
+            return testo;
+        };
+        const std::string tutte = conte();
+        ASSERT_EQ(tutte.find('0'), std::string::npos) << tutte;
+        db::TADOTable* righe = tabella(caso.DataSet);
+        righe->Open();
+        if (std::string(caso.DataSet) == "tblRigheMAV")
+            ASSERT_TRUE(LocateId(tabella("tblMAV"), "idMav", 96));
+        const std::string accetta = Rifiuta(caso.Rifiutata, caso.Evento, caso.Condizione);
+        ASSERT_TRUE(LocateId(righe, caso.Chiave, caso.Id));
+        if (std::string(caso.DataSet) == "tblRate")
+            Rispondi(vcl::IDYES);
+        std::string errore;
+        try {
+            righe->Delete();
+        } catch (const std::runtime_error& e) {
+            errore = e.what();
+        }
+        Exec(accetta);
+        EXPECT_EQ(errore, caso.Messaggio);
+        EXPECT_EQ(conte(), tutte);
+        righe->Refresh();
+        ASSERT_TRUE(LocateId(righe, caso.Chiave, caso.Id));
+        if (std::string(caso.DataSet) == "tblRate")
+            Rispondi(vcl::IDYES);
+        righe->Delete();
+        std::string nessuna;
+        for (std::size_t i = 0; i < caso.Conte.size(); ++i)
+            nessuna += i == 0 ? "0" : " 0";
+        EXPECT_EQ(conte(), nessuna);
+    }
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ TEST_P(EserciziFormTest, TheCardHasItsFourPagesAndTheNewButtonFollowsTheDerivedY
     EXPECT_EQ(form->pag->tabText(3), QStringLiteral("Extra"));
     EXPECT_EQ(GetFieldAsInt(form->Master(), "idEsercizio"), idEsercizio);
     EXPECT_EQ(form->actInserisci->Caption(), QStringLiteral("crea un nuovo Esercizio"));
+    const int icona = form->actInserisci->ImageIndex();
     Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(900," +
          std::to_string(idCondominio) + ",'Derivato','2099-01-01','2099-12-31')");
     Exec("update Esercizi set idToEse=900 where idEsercizio=" + std::to_string(idEsercizio));
@@ -80,6 +81,8 @@ TEST_P(EserciziFormTest, TheCardHasItsFourPagesAndTheNewButtonFollowsTheDerivedY
     form->dbgCellClick();
     EXPECT_EQ(form->actInserisci->Caption(), QStringLiteral("aggiorna l'Esercizio derivato"));
     EXPECT_EQ(form->actInserisci->Hint(), QStringLiteral("aggiorna l'Esercizio derivato"));
+    // The update's icon is the one made after the new year's.
+    EXPECT_EQ(form->actInserisci->ImageIndex(), icona + 1);
 }
 
 // Regression: the side buttons showed "confer", "crea un nuovo", "indietr". Each caption fits its button and each
@@ -191,6 +194,12 @@ TEST_P(EserciziFormTest, TheAccountsWithoutEntriesAreDeleted)
     EXPECT_EQ(Int("select count(*) from Rate where idGestione not in(select idGestione from Gestioni)"), 0);
     ASSERT_EQ(Messaggi.size(), 3u);
     EXPECT_EQ(Messaggi[2], "Fatto!");
+    // How many went is told back.
+    for (const char* nome : {"Vuota A", "Vuota B"})
+        Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione) values(" + c + "," + e + ",'" + nome + "')");
+    EXPECT_EQ(EliminaGestioniSenzaMovimenti(idEsercizio), 2);
+    EXPECT_EQ(EliminaGestioniSenzaMovimenti(idEsercizio), 0);
+    EXPECT_EQ(Gestioni(), "1");
 }
 
 // Each choice of the calculations page stores its own code.
