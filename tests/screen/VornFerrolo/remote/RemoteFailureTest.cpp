@@ -691,8 +691,9 @@ TEST_F(RemoteFailure, ASaveWhoseNoteTheJournalCannotTakeIsNotPlaced)
     EXPECT_TRUE(Names("server.qfa", false) == all);
 }
 
-// A save that runs under the lock (each write saved, a change of the host's own not in the journal), a peer's or the
-// one AutoSave asks for, writes every account's sheets, whoever asks, and keeps as few backups as one written beside.
+// A save that runs under the lock (each write saved, a change of the host's own to the cells not in the journal), a
+// peer's or the one AutoSave asks for, writes every account's sheets as memory holds them, whoever asks, and keeps as
+// few backups as one written beside.
 TEST_F(RemoteFailure, ASaveRunUnderTheLockHoldsEveryAccountsSheetsAndKeepsFewBackups)
 {
     StartOver("server.qfa");
@@ -718,14 +719,21 @@ TEST_F(RemoteFailure, ASaveRunUnderTheLockHoldsEveryAccountsSheetsAndKeepsFewBac
         {"AutoSave's", [&] { return bob.Client.TestForSave(); }},
         {"a peer's save again", [&] { return alice.Client.Save(false); }},
     };
+    int written = 0;
     for (const auto& [name, save] : saves) {
         SCOPED_TRACE(name);
+        // Each save's own values, in both sheets: the file holds what this save wrote.
+        const std::string value = "'v" + std::to_string(++written) + "'";
         server->Lock();
-        serverArchive->Engine().SetModified();
+        serverArchive->SetUserId(0);
+        const int changed =
+            serverArchive->SqlExecuteCount(clsString::FromStdString("update ZSYST_CELLS set Value=" + value));
         server->UnLock();
+        ASSERT_EQ(changed, 10);
         ASSERT_TRUE(save());
-        EXPECT_EQ(Counted("server.qfa", "select * from ZSYST_CELLS where idSheet = 1"), 6);
-        EXPECT_EQ(Counted("server.qfa", "select * from ZSYST_CELLS where idSheet = 2"), 4);
+        const std::string cells = "select * from ZSYST_CELLS where Value=" + value + " and idSheet = ";
+        EXPECT_EQ(Counted("server.qfa", (cells + "1").c_str()), 6);
+        EXPECT_EQ(Counted("server.qfa", (cells + "2").c_str()), 4);
         EXPECT_EQ(Backups("server").size(), 1u);
     }
     alice.Client.SetVornTcpClient(nullptr);

@@ -5,6 +5,7 @@
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
 #include "tests/support/Attesa.h"
+#include "engine/VornFerrolo/net/TcpLogTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -3017,6 +3019,48 @@ TEST_F(RemoteJournalServer, AnExportOfTheTablesNamedHoldsThoseAlone)
     }
     exporter.Client.SetVornTcpClient(nullptr);
     running.SetConnected(false);
+}
+
+// What the archive's log is told, line by line.
+class clsLogLines : public ferrolo::TcpLogTarget {
+public:
+    bool LogConnected() const override { return true; }
+    void SendMessageA(const std::string& text) override
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        lines_.push_back(text);
+    }
+    // The lines told since the last call.
+    std::vector<std::string> Taken()
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        return std::exchange(lines_, {});
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// A peer's save and an export written beside the requests are told in the archive's log once each, as the archive's
+// own are.
+TEST_F(RemoteJournalServer, ASaveAndAnExportWrittenBesideAreToldInTheArchivesLog)
+{
+    clsLogLines log;
+    ferrolo::TFerroloServer running("server");
+    ASSERT_TRUE(Started(running, [&](ferrolo::TFerroloServer& set) { set.Folder = folder.string(); }));
+    remotetest::clsRemote peer;
+    ASSERT_TRUE(peer.Link(running.BoundPort()));
+    running.Lock();
+    serverArchive->TcpLog = &log;
+    running.UnLock();
+    EXPECT_TRUE(peer.Client.Save(false));
+    EXPECT_EQ(log.Taken(), std::vector<std::string>{"save"});
+    EXPECT_TRUE(peer.Client.ExportArchive("uscita.qfa", ""));
+    EXPECT_EQ(log.Taken(), std::vector<std::string>{"export"});
+    peer.Client.SetVornTcpClient(nullptr);
+    running.SetConnected(false);
+    serverArchive->TcpLog = nullptr;
 }
 
 }  // namespace
