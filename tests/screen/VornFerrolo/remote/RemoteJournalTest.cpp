@@ -3063,6 +3063,51 @@ TEST_F(RemoteJournalServer, ASaveAndAnExportWrittenBesideAreToldInTheArchivesLog
     serverArchive->TcpLog = nullptr;
 }
 
+// An export written beside the requests over a file, its backups on saving, keeps the earlier file as its first
+// numbered copy of the archive's release, copied a slice at a time or, a table renamed between two slices, again
+// whole under the lock.
+TEST_F(RemoteJournalServer, AnExportCopiedBesideKeepsTheEarlierFileAsItsNumberedCopy)
+{
+    const struct {
+        const char* name;
+        int at;
+    } cases[] = {
+        {"copied in slices", 0},
+        {"copied again whole", 3},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto running = std::make_unique<clsChangeInTheCopy>();
+        const fs::path where = folder / "uscite";
+        fs::remove_all(where);
+        fs::create_directories(where);
+        ASSERT_TRUE(Started(*running, [&](ferrolo::TFerroloServer& set) { set.Folder = where.string(); }));
+        running->Lock();
+        serverArchive->BackupOnSaving = true;
+        AddHeavyTable(serverArchive->Engine());
+        running->UnLock();
+        std::ofstream(where / "uscita.qfa", std::ios::binary) << "vecchio";
+        remotetest::clsRemote exporter;
+        ASSERT_TRUE(exporter.Link(running->BoundPort()));
+        running->Arm(each.at, [&] {
+            ASSERT_TRUE(serverArchive->Engine().RenameTable(clsString("Persone"), clsString("Gente")));
+        });
+        EXPECT_TRUE(exporter.Client.ExportArchive("uscita.qfa", ""));
+        EXPECT_EQ(running->Changed(), each.at > 0);
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(where))
+            files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        const std::string copy =
+            "uscita.~" + std::to_string(serverArchive->Engine().GetIncrementalRelease()) + "_1";
+        EXPECT_EQ(files, (std::vector<std::string>{"uscita.qfa", copy}));
+        EXPECT_EQ(Bytes(where / copy), "vecchio");
+        EXPECT_GT(fs::file_size(where / "uscita.qfa"), 100u);
+        exporter.Client.SetVornTcpClient(nullptr);
+        running->SetConnected(false);
+    }
+}
+
 }  // namespace
 
 
