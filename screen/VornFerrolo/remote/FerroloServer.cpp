@@ -899,9 +899,8 @@ struct TFerroloServer::clsPending {
     std::map<int, std::int64_t> cellsTaken;
     vornbase::clsStrings propertiesBefore;
     vornbase::clsStrings propertiesAfter;
-    // For an export: the file its bounds count; the file written, the tables it holds and the account that asked,
-    // for a copy taken again, which lists again the tables asked (none: all).
-    std::string file;
+    // For an export: the file written, the tables it holds and the account that asked, for a copy taken again, which
+    // lists again the tables asked (none: all).
     std::string target;
     std::string tables;
     std::string asked;
@@ -1413,7 +1412,6 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
         if (snapshot) {
             // Written after the lock, and answered then; the writes a save holds are told where it goes in place.
             snapshot->asked = asked;
-            snapshot->file = file;
             // An export's copy starts here, the cells apart back in place: a change from now on has it taken again.
             if (code == 27 && snapshot->copyLater) {
                 const int begun = engine.CopySnapshot(snapshot->snapshot, 0);

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -950,7 +953,31 @@ TEST_F(RemoteCommands, OnlyALoggedConnectionsReadOfItsOwnQueryRunsBesideOthers)
         EXPECT_FALSE(mayRead(code, true)) << code;
 }
 
-// Who a server lets in: anyone without users, a password or RequireLogin; with a password whoever gives it; with users
+// Bytes as two hexadecimal digits each.
+std::string HexOf(const unsigned char* bytes, std::size_t n)
+{
+    std::string text;
+    char pair[3];
+    for (std::size_t i = 0; i < n; ++i) {
+        std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
+        text += pair;
+    }
+    return text;
+}
+
+// The server's stored form of the password at the rounds given, as SetPassword writes it at its own.
+std::string ServerHash(const std::string& password, int rounds)
+{
+    const unsigned char salt[16] = {7, 1, 9, 3, 5, 2, 8, 6, 4, 0, 11, 13, 12, 15, 14, 10};
+    unsigned char hash[32] = {};
+    EXPECT_EQ(PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, sizeof salt, rounds,
+                                EVP_sha256(), sizeof hash, hash),
+              1);
+    return "pbkdf2-sha256$" + std::to_string(rounds) + "$" + HexOf(salt, sizeof salt) + "$" + HexOf(hash, sizeof hash);
+}
+
+// Who a server lets in: anyone without users, a password or RequireLogin; with a password whoever gives it, checked at
+// the rounds its hash names; with users
 // only a user with its own password, the server's password then opening nothing; a user removed by an empty hash is
 // gone, and with the last one the need of a login.
 TEST(RemoteAdmits, UsersAPasswordOrNeitherDecideWhoIsLetIn)
@@ -971,6 +998,15 @@ TEST(RemoteAdmits, UsersAPasswordOrNeitherDecideWhoIsLetIn)
         {"a login required", [&] { alone.RequireLogin = true; }, true, {{"", "", false}, {"anna", "primavera", false}}},
         {"a password", [&] { alone.SetPassword("segreta"); }, true,
          {{"", "segreta", true}, {"anna", "segreta", true}, {"", "segret", false}, {"", "", false}}},
+        {"a password hashed at other rounds", [&] { alone.SetPasswordHash(ServerHash("segreta", 1000)); }, true,
+         {{"", "segreta", true}, {"anna", "segreta", true}, {"", "segret", false}}},
+        {"a password's hash naming other rounds", [&] {
+             alone.SetPassword("segreta");
+             std::string hash = alone.GetPasswordHash();
+             const std::string rounds = "$" + std::to_string(ferrolo::kHashRounds) + "$";
+             hash.replace(hash.find(rounds), rounds.size(), "$1000$");
+             alone.SetPasswordHash(hash);
+         }, true, {{"", "segreta", false}}},
         {"users", [&] { SetQuickUser(alone, "anna", "primavera"); }, true,
          {{"anna", "primavera", true}, {"anna", "segreta", false}, {"bruno", "primavera", false}, {"", "\t", false}}},
         {"users and a password", [&] {

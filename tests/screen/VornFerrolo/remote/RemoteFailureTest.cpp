@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace failuretest {
@@ -87,9 +88,10 @@ protected:
             server->SetConnected(false);
         RemoteFixture::TearDown();
     }
-    // The server, each write saved and logged, switched on over the archive's file as it is (made from the model
-    // when missing), with its journal; `unchanged`: the archive as its file holds it, marked so.
-    void StartOver(const std::string& name, bool unchanged = false)
+    // The server (or the one given), each write saved and logged, switched on over the archive's file as it is
+    // (made from the model when missing), with its journal; `unchanged`: the archive as its file holds it, marked so.
+    void StartOver(const std::string& name, bool unchanged = false,
+                   std::unique_ptr<remotetest::TFerroloServer> running = nullptr)
     {
         if (!fs::exists(Path(name)))
             fs::copy_file(Path("modello.qfa"), Path(name));
@@ -100,7 +102,7 @@ protected:
         ASSERT_TRUE(serverArchive->GetConnected());
         if (unchanged)
             serverArchive->Engine().RestoreFileName(serverArchive->Engine().GetFileName(), false);
-        server = std::make_unique<remotetest::TFerroloServer>("server");
+        server = running ? std::move(running) : std::make_unique<remotetest::TFerroloServer>("server");
         server->Host = "127.0.0.1";
         server->Port = 0;
         server->Folder = folder.string();
@@ -135,6 +137,20 @@ protected:
         if (replayed && ferrolo::ReplayJournal(fresh) < 0)
             return "journal refused";
         return sqltest::Column(*persons, "Nome");
+    }
+    // The rows a select counts in the archive's file alone.
+    int Counted(const std::string& name, const char* select)
+    {
+        fs::copy_file(Path(name), Path("lettura.qfa"), fs::copy_options::overwrite_existing);
+        fs::remove(clsJournal::FileOf(Path("lettura.qfa")));
+        remotetest::TFerroloArchive fresh("fresh");
+        fresh.BlobFolder = Path("blob");
+        fresh.SetArchive(Path("lettura.qfa"));
+        fresh.SetConnected(true);
+        if (!fresh.GetConnected())
+            return -1;
+        fresh.SetUserId(0);
+        return fresh.SqlExecuteCount(clsString(select));
     }
     int Records(const std::string& name) const
     {
@@ -543,6 +559,10 @@ TEST_F(RemoteFailure, AnOpeningThatCannotSaveWhatItReplayedHasTheNextWriteSaveIt
     EXPECT_EQ(Names("fermo.qfa", true), "Rossi,Bianchi,Verdi,Neri");
     clsRemote next;
     ASSERT_TRUE(next.Link(port));
+    // A read sees the replayed record and saves nothing: the save still owed waits for a write.
+    EXPECT_EQ(next.Client.SqlExecuteCount(clsString("select * from Persone")), 4);
+    EXPECT_EQ(Names("fermo.qfa", false), "Rossi,Bianchi,Verdi");
+    EXPECT_EQ(Records("fermo.qfa"), 1);
     ASSERT_EQ(Insert(next, 5, "Rosa"), "1");
     EXPECT_EQ(Names("fermo.qfa", false), "Rossi,Bianchi,Verdi,Neri,Rosa") << "the archive saved whole";
     EXPECT_EQ(Records("fermo.qfa"), 0);
@@ -550,16 +570,19 @@ TEST_F(RemoteFailure, AnOpeningThatCannotSaveWhatItReplayedHasTheNextWriteSaveIt
     EXPECT_EQ(Names("fermo.qfa", true), "Rossi,Bianchi,Verdi,Neri,Rosa");
 }
 
-// A peer's AutoSave writes a changed archive, beside the requests, and answers true; an unchanged one is left as it
-// is and answered false.
+// A peer's AutoSave writes a changed archive, beside the requests, and answers true, no journal started; an unchanged
+// one is left as it is and answered false.
 TEST_F(RemoteFailure, AnAutoSaveWritesAChangedArchiveOnly)
 {
     StartServer();
+    server->LogFile = Path("server.log");
     serverArchive->AutoSave = true;
     clsRemote writer;
     ASSERT_TRUE(writer.Link(port));
     ASSERT_EQ(Insert(writer, 4, "Neri"), "1");
     EXPECT_TRUE(writer.Client.TestForSave());
+    EXPECT_FALSE(fs::exists(clsJournal::FileOf(Path("server.qfa")))) << "a server that journals nothing";
+    EXPECT_EQ(Logged("\tdisk\t"), 0) << LogText();
     EXPECT_EQ(Names("server.qfa", false), "Rossi,Bianchi,Verdi,Neri");
     const std::string saved = Bytes(Path("server.qfa"));
     EXPECT_FALSE(writer.Client.TestForSave());
@@ -628,6 +651,93 @@ TEST_F(RemoteFailure, AServerOverAnArchiveNothingChangedLeavesItsFileAsItWas)
     EXPECT_TRUE(Bytes(Path("server.qfa")) == before) << "the archive's file saved at the stop\n" << LogText();
     EXPECT_EQ(Backups("server"), std::vector<std::string>{});
     EXPECT_EQ(Logged("\tdisk\t"), 0);
+}
+
+// A save written beside the requests goes in place only once the journal holds its note of where the save's records
+// end: a note the journal cannot take (a write beside the save reached past the zeros the journal keeps ahead, and the
+// disk is full) has the save run under the lock, which the full disk refuses too. The save is answered false, the
+// file and the journal are as they were, and what a stop leaves holds every write; the next save goes in place.
+TEST_F(RemoteFailure, ASaveWhoseNoteTheJournalCannotTakeIsNotPlaced)
+{
+    clsRemote saver;
+    clsRemote other;
+    const std::string journal = clsJournal::FileOf(Path("server.qfa"));
+    // One record longer than the zeros the journal keeps ahead: the next append writes more of them first.
+    const std::string big(std::size_t{1} << 20, 'p');
+    std::optional<clsFileLimit> full;
+    auto beside = std::make_unique<remotetest::clsWriteBeside>(folder, [&] {
+        const bool taken = Insert(other, 4, big) == "1";
+        full.emplace(static_cast<rlim_t>(fs::file_size(journal)));
+        return taken;
+    });
+    const remotetest::clsWriteBeside& writing = *beside;
+    StartOver("server.qfa", false, std::move(beside));
+    ASSERT_TRUE(saver.Link(port));
+    ASSERT_TRUE(other.Link(port));
+    const std::string file = Bytes(Path("server.qfa"));
+    const bool saved = saver.Client.Save(false);
+    full.reset();
+    EXPECT_TRUE(writing.Answered());
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(Bytes(Path("server.qfa")) == file) << "the save placed without its note";
+    EXPECT_EQ(Records("server.qfa"), 1);
+    const std::string all = "Rossi,Bianchi,Verdi," + big;
+    EXPECT_TRUE(Names("server.qfa", true) == all) << "what a stop leaves";
+    EXPECT_TRUE(saver.Client.Save(false));
+    EXPECT_EQ(Records("server.qfa"), 0);
+    EXPECT_TRUE(Names("server.qfa", false) == all);
+    other.Client.SetVornTcpClient(nullptr);
+    Stop(saver);
+    EXPECT_TRUE(Names("server.qfa", false) == all);
+}
+
+// A save that runs under the lock (each write saved, a change of the host's own to the cells not in the journal), a
+// peer's or the one AutoSave asks for, writes every account's sheets as memory holds them, whoever asks, and keeps as
+// few backups as one written beside.
+TEST_F(RemoteFailure, ASaveRunUnderTheLockHoldsEveryAccountsSheetsAndKeepsFewBackups)
+{
+    StartOver("server.qfa");
+    for (const char* name : {"alice", "bob"})
+        remotetest::SetQuickUser(*server, name, "parola");
+    server->KeptBackups = 1;
+    server->Lock();
+    serverArchive->BackupOnSaving = true;
+    serverArchive->AutoSave = true;
+    serverArchive->SetUserId(0);
+    for (const char* sheet : {"1", "2"})
+        ASSERT_EQ(serverArchive->SqlExecute(clsString("insert into ZSYST_SHEETS (idSheet) values (") + sheet + ")"), 1);
+    server->UnLock();
+    clsRemote alice;
+    clsRemote bob;
+    for (auto [remote, name] : {std::pair{&alice, "alice"}, std::pair{&bob, "bob"}})
+        ASSERT_TRUE(remote->Client.ImpostaClient(&remote->Tcp, clsString("127.0.0.1:") + port, clsString(name),
+                                                 clsString("parola")));
+    ASSERT_EQ(alice.Client.FillSheet(1, 2, 3), 6);
+    ASSERT_EQ(bob.Client.FillSheet(2, 2, 2), 4);
+    const std::pair<const char*, std::function<bool()>> saves[] = {
+        {"a peer's save", [&] { return bob.Client.Save(false); }},
+        {"AutoSave's", [&] { return bob.Client.TestForSave(); }},
+        {"a peer's save again", [&] { return alice.Client.Save(false); }},
+    };
+    int written = 0;
+    for (const auto& [name, save] : saves) {
+        SCOPED_TRACE(name);
+        // Each save's own values, in both sheets: the file holds what this save wrote.
+        const std::string value = "'v" + std::to_string(++written) + "'";
+        server->Lock();
+        serverArchive->SetUserId(0);
+        const int changed =
+            serverArchive->SqlExecuteCount(clsString::FromStdString("update ZSYST_CELLS set Value=" + value));
+        server->UnLock();
+        ASSERT_EQ(changed, 10);
+        ASSERT_TRUE(save());
+        const std::string cells = "select * from ZSYST_CELLS where Value=" + value + " and idSheet = ";
+        EXPECT_EQ(Counted("server.qfa", (cells + "1").c_str()), 6);
+        EXPECT_EQ(Counted("server.qfa", (cells + "2").c_str()), 4);
+        EXPECT_EQ(Backups("server").size(), 1u);
+    }
+    alice.Client.SetVornTcpClient(nullptr);
+    Stop(bob);
 }
 
 }  // namespace failuretest

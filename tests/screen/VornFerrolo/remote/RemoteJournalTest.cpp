@@ -5,6 +5,7 @@
 #include "engine/VornFerrolo/values/clsTableInfo.h"
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
 #include "tests/support/Attesa.h"
+#include "engine/VornFerrolo/net/TcpLogTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -1075,6 +1077,21 @@ public:
     using TFerroloArchive::TFerroloArchive;
 };
 
+// The same, whose exports leave the disk failing every sync, armed, once their file is written: a file the server
+// then finds unsynced.
+class clsExportUnsynced : public clsArchiveOfItsOwn {
+public:
+    using clsArchiveOfItsOwn::clsArchiveOfItsOwn;
+    bool ExportArchive(const std::string& fileName, const std::string& tables) override
+    {
+        const bool exported = clsArchiveOfItsOwn::ExportArchive(fileName, tables);
+        if (armed.exchange(false))
+            remotetest::syncs = remotetest::clsSyncs::AllFail;
+        return exported;
+    }
+    std::atomic<bool> armed{false};
+};
+
 // A journal that cannot be read keeps the server off: a save would leave its records behind.
 class RemoteJournalServer : public remotetest::RemoteFixture {
 protected:
@@ -1493,6 +1510,11 @@ TEST_F(RemoteJournalServer, AnotherConnectionIsAnsweredBetweenTheSlicesOfASave)
         EXPECT_TRUE(server->Sent());
         EXPECT_TRUE(server->Held());
         EXPECT_EQ(server->Answer(), each.answer);
+        // The file and the journal hold all memory does: the archive is no longer marked changed.
+        server->Lock();
+        const bool modified = serverArchive->GetModified();
+        server->UnLock();
+        EXPECT_FALSE(modified);
         EXPECT_EQ(NamesAfterAStop(), each.names);
         EXPECT_EQ(AfterAStop("Pesante", "idPeso"), "1,2,3,4,5");
         saver.Client.SetVornTcpClient(nullptr);
@@ -2897,6 +2919,195 @@ TEST_F(RemoteJournalServer, ARefusedExportsFileIsFreedAfterTheLock)
     server->SetConnected(false);
 }
 
+// A server that, armed, keeps the second lock of the next request's thread (its answer's, after a failed sync)
+// waiting until let go, and says when it holds it.
+class clsSettleHeld : public ferrolo::TFerroloServer {
+public:
+    clsSettleHeld() : TFerroloServer("server") {}
+    ~clsSettleHeld() override { CloseSocketServer(); }
+    void Arm() { armed_ = true; }
+    void LetGo() { letGo_ = true; }
+    bool Holding() const { return holding_; }
+    bool Lock() override
+    {
+        if (armed_.exchange(false)) {
+            held_ = std::this_thread::get_id();
+            locks_ = 1;
+        } else if (std::this_thread::get_id() == held_.load() && ++locks_ == 2) {
+            holding_ = true;
+            (void)remotetest::WaitUntil("the held answer let go", [&] { return letGo_.load(); });
+        }
+        return TFerroloServer::Lock();
+    }
+
+private:
+    std::atomic<bool> armed_{false};
+    std::atomic<bool> letGo_{false};
+    std::atomic<bool> holding_{false};
+    std::atomic<std::thread::id> held_{};
+    std::atomic<int> locks_{0};
+};
+
+// A read that comes after an insert's sync failed, before the insert's own answer, undoes it first: it reads the rows
+// without the refused one and is answered, the insert refused; the next insert is journaled and what a stop leaves
+// holds the acknowledged rows.
+TEST_F(RemoteJournalServer, AReadRightAfterAFailedSyncIsAnsweredWithoutTheRefusedWrite)
+{
+    remotetest::clsRemote writer;
+    remotetest::clsRemote reader;
+    auto running = std::make_unique<clsSettleHeld>();
+    ASSERT_TRUE(Started(*running));
+    ASSERT_TRUE(writer.Link(running->BoundPort()));
+    ASSERT_TRUE(reader.Link(running->BoundPort()));
+    ASSERT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
+    running->Arm();
+    remotetest::syncs = remotetest::clsSyncs::WritersFail;
+    std::future<std::string> refused = std::async(std::launch::async, [&] {
+        return Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (5,'Mai',1)");
+    });
+    const bool holding = remotetest::WaitUntil("the refused insert's answer held", [&] { return running->Holding(); });
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    const std::string read = NamesRead(reader);
+    running->LetGo();
+    const bool answered = remotetest::WaitUntil("the refused insert's answer", [&] {
+        return refused.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    ASSERT_TRUE(holding);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(read, "Rossi,Bianchi,Verdi,Neri");
+    EXPECT_EQ(refused.get(), "error 3");
+    EXPECT_EQ(Executed(reader, "insert into Persone (idPersona,Nome,Eta) values (6,'Dopo',1)"), "1");
+    EXPECT_EQ(clsJournal::Read(Path("server.qfa"), [](std::string_view) {}), 2);
+    ExpectKeptAndStop(writer, reader, *running, "Rossi,Bianchi,Verdi,Neri,Dopo", NamesRead,
+                      [&] { return NamesAfterAStop(); });
+}
+
+// An export of the tables it names holds those alone, copied a slice at a time: no other table of the archive.
+TEST_F(RemoteJournalServer, AnExportOfTheTablesNamedHoldsThoseAlone)
+{
+    ferrolo::TFerroloServer running("server");
+    ASSERT_TRUE(Started(running, [&](ferrolo::TFerroloServer& set) {
+        set.Folder = folder.string();
+        AddHeavyTable(serverArchive->Engine());
+    }));
+    remotetest::clsRemote exporter;
+    ASSERT_TRUE(exporter.Link(running.BoundPort()));
+    const struct {
+        const char* tables;
+        const char* persons;
+        const char* heavy;
+    } cases[] = {
+        {"Persone", "Rossi,Bianchi,Verdi", "none"},
+        {"Pesante", "none", "1,2,3,4,5"},
+        {" Pesante , Persone", "Rossi,Bianchi,Verdi", "1,2,3,4,5"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.tables);
+        fs::remove(Path("uscita.qfa"));
+        ASSERT_TRUE(exporter.Client.ExportArchive("uscita.qfa", each.tables));
+        ferrolo::TFerroloArchive exported("exported");
+        exported.BlobFolder = Path("blob");
+        exported.SetArchive(Path("uscita.qfa"));
+        exported.SetConnected(true);
+        ASSERT_TRUE(exported.GetConnected());
+        const auto column = [&](const char* table, const char* name) {
+            const ferrolo::clsRowSet* rows = exported.Engine().FindRowSet(clsString(table));
+            return rows != nullptr ? sqltest::Column(*rows, name) : std::string("none");
+        };
+        EXPECT_EQ(column("Persone", "Nome"), each.persons);
+        EXPECT_EQ(column("Pesante", "idPeso"), each.heavy);
+    }
+    exporter.Client.SetVornTcpClient(nullptr);
+    running.SetConnected(false);
+}
+
+// What the archive's log is told, line by line.
+class clsLogLines : public ferrolo::TcpLogTarget {
+public:
+    bool LogConnected() const override { return true; }
+    void SendMessageA(const std::string& text) override
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        lines_.push_back(text);
+    }
+    // The lines told since the last call.
+    std::vector<std::string> Taken()
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        return std::exchange(lines_, {});
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// A peer's save and an export written beside the requests are told in the archive's log once each, as the archive's
+// own are.
+TEST_F(RemoteJournalServer, ASaveAndAnExportWrittenBesideAreToldInTheArchivesLog)
+{
+    clsLogLines log;
+    ferrolo::TFerroloServer running("server");
+    ASSERT_TRUE(Started(running, [&](ferrolo::TFerroloServer& set) { set.Folder = folder.string(); }));
+    remotetest::clsRemote peer;
+    ASSERT_TRUE(peer.Link(running.BoundPort()));
+    running.Lock();
+    serverArchive->TcpLog = &log;
+    running.UnLock();
+    EXPECT_TRUE(peer.Client.Save(false));
+    EXPECT_EQ(log.Taken(), std::vector<std::string>{"save"});
+    EXPECT_TRUE(peer.Client.ExportArchive("uscita.qfa", ""));
+    EXPECT_EQ(log.Taken(), std::vector<std::string>{"export"});
+    peer.Client.SetVornTcpClient(nullptr);
+    running.SetConnected(false);
+    serverArchive->TcpLog = nullptr;
+}
+
+// An export written beside the requests over a file, its backups on saving, keeps the earlier file as its first
+// numbered copy of the archive's release, copied a slice at a time or, a table renamed between two slices, again
+// whole under the lock.
+TEST_F(RemoteJournalServer, AnExportCopiedBesideKeepsTheEarlierFileAsItsNumberedCopy)
+{
+    const struct {
+        const char* name;
+        int at;
+    } cases[] = {
+        {"copied in slices", 0},
+        {"copied again whole", 3},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto running = std::make_unique<clsChangeInTheCopy>();
+        const fs::path where = folder / "uscite";
+        fs::remove_all(where);
+        fs::create_directories(where);
+        ASSERT_TRUE(Started(*running, [&](ferrolo::TFerroloServer& set) { set.Folder = where.string(); }));
+        running->Lock();
+        serverArchive->BackupOnSaving = true;
+        AddHeavyTable(serverArchive->Engine());
+        running->UnLock();
+        std::ofstream(where / "uscita.qfa", std::ios::binary) << "vecchio";
+        remotetest::clsRemote exporter;
+        ASSERT_TRUE(exporter.Link(running->BoundPort()));
+        running->Arm(each.at, [&] {
+            ASSERT_TRUE(serverArchive->Engine().RenameTable(clsString("Persone"), clsString("Gente")));
+        });
+        EXPECT_TRUE(exporter.Client.ExportArchive("uscita.qfa", ""));
+        EXPECT_EQ(running->Changed(), each.at > 0);
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(where))
+            files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        const std::string copy =
+            "uscita.~" + std::to_string(serverArchive->Engine().GetIncrementalRelease()) + "_1";
+        EXPECT_EQ(files, (std::vector<std::string>{"uscita.qfa", copy}));
+        EXPECT_EQ(Bytes(where / copy), "vecchio");
+        EXPECT_GT(fs::file_size(where / "uscita.qfa"), 100u);
+        exporter.Client.SetVornTcpClient(nullptr);
+        running->SetConnected(false);
+    }
+}
+
 }  // namespace
 
 
@@ -3027,11 +3238,14 @@ TEST_F(RemoteJournalServer, ARefusedExportLeavesTheFolderAsItWas)
 }
 
 // An export through an archive of a kind of its own, over a file, its backups on saving: written beside its target
-// and put in place, the earlier file kept as its one numbered copy, nothing else left beside them.
+// and put in place, the earlier file kept as its one numbered copy, nothing else left beside them; refused, with the
+// earlier file as it was and nothing beside it, where the disk does not sync the file written.
 TEST_F(RemoteJournalServer, AnExportThroughTheArchivesOwnKindKeepsTheEarlierFileAsItsCopy)
 {
     fs::remove(clsJournal::FileOf(Path("server.qfa")));
-    serverArchive = std::make_unique<clsArchiveOfItsOwn>("server archive");
+    auto own = std::make_unique<clsExportUnsynced>("server archive");
+    clsExportUnsynced& exporting = *own;
+    serverArchive = std::move(own);
     Load(*serverArchive, "server.qfa");
     serverArchive->BackupOnSaving = true;
     ferrolo::TFerroloServer running("server");
@@ -3046,6 +3260,26 @@ TEST_F(RemoteJournalServer, AnExportThroughTheArchivesOwnKindKeepsTheEarlierFile
     std::ofstream(where / "uscita.qfa", std::ios::binary) << "vecchio";
     remotetest::clsRemote exporter;
     ASSERT_TRUE(exporter.Link(running.BoundPort()));
+    // A file written that the disk does not sync is no export: refused, the earlier file as it was and nothing left
+    // beside it.
+    const auto listed = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(where))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    std::string refused;
+    exporting.armed = true;
+    try {
+        refused = exporter.Client.ExportArchive("uscita.qfa", "") ? "done" : "not done";
+    } catch (const std::exception& error) {
+        refused = std::string("error ") + error.what();
+    }
+    remotetest::syncs = remotetest::clsSyncs::Taken;
+    EXPECT_EQ(refused, "error 3");
+    EXPECT_EQ(listed(), std::vector<std::string>{"uscita.qfa"});
+    EXPECT_EQ(Bytes(where / "uscita.qfa"), "vecchio");
     EXPECT_TRUE(exporter.Client.ExportArchive("uscita.qfa", ""));
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(where))
