@@ -896,5 +896,90 @@ TEST_F(RemoteBounds, ADamagedLedgerEntryCountsForNothingAndIsTraced)
     EXPECT_EQ(entry.substr(0, 2), "2 ") << entry;
 }
 
+
+// Without users each connection's cells count apart, from request to request: a connection fills up to its bound and
+// not one past, and another fills up to its own beside it.
+TEST_F(RemoteBounds, WithoutUsersEachConnectionsCellsCountApart)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    server->UserBounds.Cells = 6;
+    clsRemote first;
+    clsRemote second;
+    ASSERT_TRUE(first.Link(port));
+    ASSERT_TRUE(second.Link(port));
+    const struct {
+        clsRemote* remote;
+        int sheet;
+        int rows;
+        int columns;
+        const char* answer;
+        const char* note;
+    } steps[] = {
+        {&first, 1, 2, 2, "", "four"},
+        {&first, 2, 1, 2, "", "at the bound"},
+        {&first, 3, 1, 1, "5", "one past it"},
+        {&second, 4, 2, 3, "", "the other's own bound"},
+        {&second, 5, 1, 1, "5", "one past it"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.note);
+        EXPECT_EQ(Refusal([&] { step.remote->Client.FillSheet(step.sheet, step.rows, step.columns); }), step.answer);
+    }
+    EXPECT_EQ(first.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 12);
+    EXPECT_NE(LogText().find("over limit\tMaxUserCells\t#"), std::string::npos);
+}
+
+// Without users each connection's query bytes are its own: another connection's queries leave it its whole room, and
+// each connection's figure is its own.
+TEST_F(RemoteBounds, WithoutUsersEachConnectionsQueryBytesAreItsOwn)
+{
+    StartServer();
+    clsRemote first;
+    clsRemote second;
+    ASSERT_TRUE(first.Link(port));
+    ASSERT_TRUE(second.Link(port));
+    ASSERT_GE(first.Client.SqlQuery(clsString("select * from Persone"), clsString()), 0);
+    const std::int64_t three = server->QueryBytesHeld(User(first));
+    ASSERT_GT(three, 0);
+    server->UserBounds.QueryBytes = three;
+    EXPECT_GE(second.Client.SqlQuery(clsString("select * from Persone"), clsString()), 0) << "at its own bound";
+    EXPECT_EQ(server->QueryBytesHeld(User(first)), three);
+    EXPECT_EQ(server->QueryBytesHeld(User(second)), three);
+    int past = -1;
+    const std::string refused =
+        Refusal([&] { past = second.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString()); });
+    EXPECT_TRUE(!refused.empty() || past < 0) << "one query past it";
+    EXPECT_EQ(server->QueryBytesHeld(User(second)), three);
+}
+
+// A sheet's merge is counted for the cells it adds, not for its bytes: places that hold a cell already add none. Up to
+// the account's bound it goes in, one cell past it is refused and adds nothing.
+TEST_F(RemoteBounds, AMergeIntoASheetCountsTheCellsItAdds)
+{
+    StartWithUsers();
+    server->UserBounds.Cells = 3;
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const auto merged = [&](std::initializer_list<const char*> values) {
+        vornbase::clsCStrings lines;
+        std::string line;
+        for (const char* value : values)
+            line += (line.empty() ? "" : ";") + std::string(value);
+        lines.AddCopies(clsString::FromStdString(line), 1);
+        return Refusal([&] {
+            if (!anna.Client.MergeSheetFromCSV(1, 1, 1, lines, ';', '"'))
+                throw std::runtime_error("false");
+        });
+    };
+    const auto cells = [&] { return anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")); };
+    EXPECT_EQ(merged({"uno", "due"}), "") << "two cells, fewer than its bytes";
+    EXPECT_EQ(cells(), 2);
+    EXPECT_EQ(merged({"tre", "quattro", "cinque"}), "") << "one more, at the bound";
+    EXPECT_EQ(cells(), 3);
+    EXPECT_EQ(merged({"a", "b", "c", "d"}), "5") << "one past it";
+    EXPECT_EQ(cells(), 3);
+    EXPECT_NE(LogText().find("over limit\tMaxUserCells\tanna\t"), std::string::npos);
+}
 }  // namespace
 }  // namespace remotetest
