@@ -1,5 +1,7 @@
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
 
+#include "tests/screen/VornFerrolo/remote/CommandProbe.h"
+
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/archive/clsUser.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
@@ -980,6 +982,64 @@ TEST_F(RemoteBounds, AMergeIntoASheetCountsTheCellsItAdds)
     EXPECT_EQ(merged({"a", "b", "c", "d"}), "5") << "one past it";
     EXPECT_EQ(cells(), 3);
     EXPECT_NE(LogText().find("over limit\tMaxUserCells\tanna\t"), std::string::npos);
+}
+
+// An account alters none of the archive's tables, by any command that alters one, named or by its number or through
+// a query over it: each is refused and the table stays as it was; the administrator's is taken.
+TEST_F(RemoteBounds, EveryAlterationOfAnArchivesTableIsRefusedToAnAccount)
+{
+    StartWithUsers();
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    const int people = bruno.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(people, 0);
+    // The archive's table's row set number, as the server holds it.
+    int table = -1;
+    server->Lock();
+    for (int id = 0; id < serverArchive->Engine().GetRowSetCount(); ++id) {
+        if (serverArchive->Engine().GetRowSet(id) == Table("Persone"))
+            table = id;
+    }
+    server->UnLock();
+    ASSERT_GE(table, 0);
+    const auto answer = [&](clsRemote& remote, int code, int number) {
+        ferrolo::clsSamples samples;
+        samples.Query = number;
+        samples.Defined = "Persone";
+        try {
+            return ferrolo::CallCommand(remote.Client, code, samples);
+        } catch (const std::exception& failure) {
+            return std::string("raised ") + failure.what();
+        }
+    };
+    const auto persons = [&] {
+        server->Lock();
+        const ferrolo::clsRowSet* rows = Table("Persone");
+        const std::string text = rows == nullptr ? "-"
+                                                 : T(rows->TableInfo().GetFieldNames()) + "/" + T(rows->TableInfo().FieldTypes) +
+                                                       "/" + sqltest::Column(*rows, "Nome");
+        server->UnLock();
+        return text;
+    };
+    const std::string was = persons();
+    for (const int code : {31, 53, 54, 56, 68, 69, 118, 125, 126, 127, 128, 129, 199}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(answer(bruno, code, people), "raised 4") << "by its name";
+    }
+    for (const int code : {39, 41, 42, 66, 200, 201}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(answer(bruno, code, people), "raised 4") << "through a query over it";
+    }
+    for (const int code : {60, 117}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(answer(bruno, code, table), "raised 4") << "by its number";
+    }
+    EXPECT_EQ(persons(), was);
+    clsRemote capo;
+    ASSERT_TRUE(Link(capo, "capo", "inverno"));
+    EXPECT_EQ(Refusal([&] { capo.Client.AddField(clsString("Persone"), clsString("Nota"), 'T', clsString()); }), "")
+        << "the administrator's field";
+    EXPECT_EQ(persons(), "idPersona,Nome,Eta,Nota/LTLT/Rossi,Bianchi,Verdi");
 }
 }  // namespace
 }  // namespace remotetest
