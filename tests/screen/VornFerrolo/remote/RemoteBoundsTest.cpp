@@ -929,7 +929,12 @@ TEST_F(RemoteBounds, WithoutUsersEachConnectionsCellsCountApart)
         EXPECT_EQ(Refusal([&] { step.remote->Client.FillSheet(step.sheet, step.rows, step.columns); }), step.answer);
     }
     EXPECT_EQ(first.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 12);
-    EXPECT_NE(LogText().find("over limit\tMaxUserCells\t#"), std::string::npos);
+    // Each refusal logged with its connection's number, its address and the request's code.
+    for (clsRemote* remote : {&first, &second}) {
+        const std::string line = "over limit\tMaxUserCells\t#" + std::to_string(User(*remote)) + "\t127.0.0.1:" +
+                                 std::to_string(remote->Tcp.BoundPort()) + "\t162\r\n";
+        EXPECT_NE(LogText().find(line), std::string::npos) << line;
+    }
 }
 
 // Without users each connection's query bytes are its own: another connection's queries leave it its whole room, and
@@ -1040,6 +1045,45 @@ TEST_F(RemoteBounds, EveryAlterationOfAnArchivesTableIsRefusedToAnAccount)
     EXPECT_EQ(Refusal([&] { capo.Client.AddField(clsString("Persone"), clsString("Nota"), 'T', clsString()); }), "")
         << "the administrator's field";
     EXPECT_EQ(persons(), "idPersona,Nome,Eta,Nota/LTLT/Rossi,Bianchi,Verdi");
+}
+
+// Without users each connection's added rows count apart against its bound, and together against the server's: a
+// connection inserts up to its own and not one past, another up to what the server's leaves, each refusal logged
+// with its connection's number.
+TEST_F(RemoteBounds, WithoutUsersEachConnectionsAddedRowsCountApartAndTogether)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    server->UserBounds.AddedRows = 2;
+    server->ServerBounds.AddedRows = 3;
+    clsRemote first;
+    clsRemote second;
+    ASSERT_TRUE(first.Link(port));
+    ASSERT_TRUE(second.Link(port));
+    const struct {
+        clsRemote* remote;
+        const char* answer;
+        const char* bound;
+    } steps[] = {
+        {&first, "", nullptr},       {&first, "", nullptr},  {&first, "5", "MaxUserAddedRows"},
+        {&second, "", nullptr},      {&second, "5", "MaxAddedRows"},
+    };
+    int key = 10;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(Refusal([&] {
+                      step.remote->Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key +
+                                                     ", 'Neri')");
+                  }),
+                  step.answer);
+        ++key;
+        if (step.bound != nullptr) {
+            const std::string line = std::string("over limit\t") + step.bound + "\t#" + std::to_string(User(*step.remote)) +
+                                     "\t127.0.0.1:" + std::to_string(step.remote->Tcp.BoundPort()) + "\t77\r\n";
+            EXPECT_NE(LogText().find(line), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(first.Client.SqlExecuteCount(clsString("select * from Persone")), 6);
 }
 }  // namespace
 }  // namespace remotetest

@@ -305,7 +305,9 @@ TEST_F(RemoteExports, AnExportTheDiskDoesNotTakeLeavesItsTargetAsItWasAndCountsN
         else
             EXPECT_EQ(Read(target), "prima");
         if (each.logged != nullptr) {
-            EXPECT_NE(LogText().find(each.logged), std::string::npos) << each.logged;
+            const std::string line =
+                each.logged + (each.fails == clsFails::Folder ? (out / target).string() + "\r\n" : std::string());
+            EXPECT_NE(LogText().find(line), std::string::npos) << line;
         }
         EXPECT_EQ(Text(query, "nuovo.txt"), "") << "the failed export counted for nothing";
         EXPECT_NE(Read("nuovo.txt").find("Verdi"), std::string::npos);
@@ -451,6 +453,10 @@ TEST_F(RemoteExports, ATextRefusedOverAnotherFileLeavesItNotTheAccounts)
     EXPECT_EQ(Text(query, "altrui.txt"), "5") << "the three persons' text past twenty bytes";
     EXPECT_EQ(Read("altrui.txt"), "prima");
     EXPECT_EQ(Files(), std::vector<std::string>{"altrui.txt"});
+    EXPECT_NE(LogText().find("over limit\tMaxUserExportBytes\tanna\t127.0.0.1:" + std::to_string(anna.Tcp.BoundPort()) +
+                             "\t185\r\n"),
+              std::string::npos)
+        << LogText();
     server->UserBounds.ExportBytes = 1 << 20;
     EXPECT_EQ(Text(query, "nuovo.txt"), "");
     EXPECT_EQ(Text(query, "altro.txt"), "5") << "one past the count";
