@@ -1389,6 +1389,9 @@ bool TFerroloServer::EvaluatePacket(clsTcpPacket* packet)
                 held_[packet->UserId] = *countsWere;
             archiveBytes_ = archiveBytesWere;
             owed_ = owedWere;
+            // Its export is not put in place: the file there is not the account's.
+            if (staged)
+                UncountExport(*staged);
             unmark();
             packet->Reset();
             packet->Pack_int(kRequestFailed);

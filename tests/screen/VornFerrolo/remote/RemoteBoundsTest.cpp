@@ -1,5 +1,7 @@
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
 
+#include "tests/screen/VornFerrolo/remote/CommandProbe.h"
+
 #include "engine/VornFerrolo/archive/clsArchivio.h"
 #include "engine/VornFerrolo/archive/clsUser.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
@@ -896,5 +898,192 @@ TEST_F(RemoteBounds, ADamagedLedgerEntryCountsForNothingAndIsTraced)
     EXPECT_EQ(entry.substr(0, 2), "2 ") << entry;
 }
 
+
+// Without users each connection's cells count apart, from request to request: a connection fills up to its bound and
+// not one past, and another fills up to its own beside it.
+TEST_F(RemoteBounds, WithoutUsersEachConnectionsCellsCountApart)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    server->UserBounds.Cells = 6;
+    clsRemote first;
+    clsRemote second;
+    ASSERT_TRUE(first.Link(port));
+    ASSERT_TRUE(second.Link(port));
+    const struct {
+        clsRemote* remote;
+        int sheet;
+        int rows;
+        int columns;
+        const char* answer;
+        const char* note;
+    } steps[] = {
+        {&first, 1, 2, 2, "", "four"},
+        {&first, 2, 1, 2, "", "at the bound"},
+        {&first, 3, 1, 1, "5", "one past it"},
+        {&second, 4, 2, 3, "", "the other's own bound"},
+        {&second, 5, 1, 1, "5", "one past it"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.note);
+        EXPECT_EQ(Refusal([&] { step.remote->Client.FillSheet(step.sheet, step.rows, step.columns); }), step.answer);
+    }
+    EXPECT_EQ(first.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")), 12);
+    // Each refusal logged with its connection's number, its address and the request's code.
+    for (clsRemote* remote : {&first, &second}) {
+        const std::string line = "over limit\tMaxUserCells\t#" + std::to_string(User(*remote)) + "\t127.0.0.1:" +
+                                 std::to_string(remote->Tcp.BoundPort()) + "\t162\r\n";
+        EXPECT_NE(LogText().find(line), std::string::npos) << line;
+    }
+}
+
+// Without users each connection's query bytes are its own: another connection's queries leave it its whole room, and
+// each connection's figure is its own.
+TEST_F(RemoteBounds, WithoutUsersEachConnectionsQueryBytesAreItsOwn)
+{
+    StartServer();
+    clsRemote first;
+    clsRemote second;
+    ASSERT_TRUE(first.Link(port));
+    ASSERT_TRUE(second.Link(port));
+    ASSERT_GE(first.Client.SqlQuery(clsString("select * from Persone"), clsString()), 0);
+    const std::int64_t three = server->QueryBytesHeld(User(first));
+    ASSERT_GT(three, 0);
+    server->UserBounds.QueryBytes = three;
+    EXPECT_GE(second.Client.SqlQuery(clsString("select * from Persone"), clsString()), 0) << "at its own bound";
+    EXPECT_EQ(server->QueryBytesHeld(User(first)), three);
+    EXPECT_EQ(server->QueryBytesHeld(User(second)), three);
+    int past = -1;
+    const std::string refused =
+        Refusal([&] { past = second.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString()); });
+    EXPECT_TRUE(!refused.empty() || past < 0) << "one query past it";
+    EXPECT_EQ(server->QueryBytesHeld(User(second)), three);
+}
+
+// A sheet's merge is counted for the cells it adds, not for its bytes: places that hold a cell already add none. Up to
+// the account's bound it goes in, one cell past it is refused and adds nothing.
+TEST_F(RemoteBounds, AMergeIntoASheetCountsTheCellsItAdds)
+{
+    StartWithUsers();
+    server->UserBounds.Cells = 3;
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const auto merged = [&](std::initializer_list<const char*> values) {
+        vornbase::clsCStrings lines;
+        std::string line;
+        for (const char* value : values)
+            line += (line.empty() ? "" : ";") + std::string(value);
+        lines.AddCopies(clsString::FromStdString(line), 1);
+        return Refusal([&] {
+            if (!anna.Client.MergeSheetFromCSV(1, 1, 1, lines, ';', '"'))
+                throw std::runtime_error("false");
+        });
+    };
+    const auto cells = [&] { return anna.Client.SqlExecuteCount(clsString("select * from ZSYST_CELLS")); };
+    EXPECT_EQ(merged({"uno", "due"}), "") << "two cells, fewer than its bytes";
+    EXPECT_EQ(cells(), 2);
+    EXPECT_EQ(merged({"tre", "quattro", "cinque"}), "") << "one more, at the bound";
+    EXPECT_EQ(cells(), 3);
+    EXPECT_EQ(merged({"a", "b", "c", "d"}), "5") << "one past it";
+    EXPECT_EQ(cells(), 3);
+    EXPECT_NE(LogText().find("over limit\tMaxUserCells\tanna\t"), std::string::npos);
+}
+
+// An account alters none of the archive's tables, by any command that alters one, named or by its number or through
+// a query over it: each is refused and the table stays as it was; the administrator's is taken.
+TEST_F(RemoteBounds, EveryAlterationOfAnArchivesTableIsRefusedToAnAccount)
+{
+    StartWithUsers();
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    const int people = bruno.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(people, 0);
+    // The archive's table's row set number, as the server holds it.
+    int table = -1;
+    server->Lock();
+    for (int id = 0; id < serverArchive->Engine().GetRowSetCount(); ++id) {
+        if (serverArchive->Engine().GetRowSet(id) == Table("Persone"))
+            table = id;
+    }
+    server->UnLock();
+    ASSERT_GE(table, 0);
+    const auto answer = [&](clsRemote& remote, int code, int number) {
+        ferrolo::clsSamples samples;
+        samples.Query = number;
+        samples.Defined = "Persone";
+        try {
+            return ferrolo::CallCommand(remote.Client, code, samples);
+        } catch (const std::exception& failure) {
+            return std::string("raised ") + failure.what();
+        }
+    };
+    const auto persons = [&] {
+        server->Lock();
+        const ferrolo::clsRowSet* rows = Table("Persone");
+        const std::string text = rows == nullptr ? "-"
+                                                 : T(rows->TableInfo().GetFieldNames()) + "/" + T(rows->TableInfo().FieldTypes) +
+                                                       "/" + sqltest::Column(*rows, "Nome");
+        server->UnLock();
+        return text;
+    };
+    const std::string was = persons();
+    for (const int code : {31, 53, 54, 56, 68, 69, 118, 125, 126, 127, 128, 129, 199}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(answer(bruno, code, people), "raised 4") << "by its name";
+    }
+    for (const int code : {39, 41, 42, 66, 200, 201}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(answer(bruno, code, people), "raised 4") << "through a query over it";
+    }
+    for (const int code : {60, 117}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(answer(bruno, code, table), "raised 4") << "by its number";
+    }
+    EXPECT_EQ(persons(), was);
+    clsRemote capo;
+    ASSERT_TRUE(Link(capo, "capo", "inverno"));
+    EXPECT_EQ(Refusal([&] { capo.Client.AddField(clsString("Persone"), clsString("Nota"), 'T', clsString()); }), "")
+        << "the administrator's field";
+    EXPECT_EQ(persons(), "idPersona,Nome,Eta,Nota/LTLT/Rossi,Bianchi,Verdi");
+}
+
+// Without users each connection's added rows count apart against its bound, and together against the server's: a
+// connection inserts up to its own and not one past, another up to what the server's leaves, each refusal logged
+// with its connection's number.
+TEST_F(RemoteBounds, WithoutUsersEachConnectionsAddedRowsCountApartAndTogether)
+{
+    StartServer();
+    server->LogFile = Path("server.log");
+    server->UserBounds.AddedRows = 2;
+    server->ServerBounds.AddedRows = 3;
+    clsRemote first;
+    clsRemote second;
+    ASSERT_TRUE(first.Link(port));
+    ASSERT_TRUE(second.Link(port));
+    const struct {
+        clsRemote* remote;
+        const char* answer;
+        const char* bound;
+    } steps[] = {
+        {&first, "", nullptr},       {&first, "", nullptr},  {&first, "5", "MaxUserAddedRows"},
+        {&second, "", nullptr},      {&second, "5", "MaxAddedRows"},
+    };
+    int key = 10;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(Refusal([&] {
+                      step.remote->Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key +
+                                                     ", 'Neri')");
+                  }),
+                  step.answer);
+        ++key;
+        if (step.bound != nullptr) {
+            const std::string line = std::string("over limit\t") + step.bound + "\t#" + std::to_string(User(*step.remote)) +
+                                     "\t127.0.0.1:" + std::to_string(step.remote->Tcp.BoundPort()) + "\t77\r\n";
+            EXPECT_NE(LogText().find(line), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(first.Client.SqlExecuteCount(clsString("select * from Persone")), 6);
+}
 }  // namespace
 }  // namespace remotetest

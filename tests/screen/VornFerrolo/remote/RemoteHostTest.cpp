@@ -70,6 +70,8 @@ bool Failing(int fd)
         return true;
     if (now == clsSyncs::FoldersFail)
         return Folder(fd);
+    if (now == clsSyncs::ReadersFail)
+        return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY && !Folder(fd);
     return now != clsSyncs::Taken && now != clsSyncs::WritersGated && JournalWriters(fd);
 }
 
