@@ -382,9 +382,11 @@ TEST(ArchiveUsers, PerUserTablesSubstitutionsAndVariables)
     EXPECT_EQ(Solve(archive, "'HELLO'", true), "Ciao");
     EXPECT_EQ(Solve(archive, "CR"), "cr");
     EXPECT_EQ(Solve(archive, "Rate*2"), "1");
+    // Each variable listed once, by name; it weighs its name and its value's text.
     vornbase::clsCStrings lines;
-    EXPECT_GE(archive.ListVariables(lines), 6);
-    EXPECT_NE(Std(lines.GetText(Str("\n"))).find("Rate=0.5"), std::string::npos);
+    EXPECT_EQ(archive.ListVariables(lines), 6);
+    EXPECT_EQ(Std(lines.GetText(Str("|"))), "CR=cr|CRLF=\r\n|LF=\n|NULL=|Rate=0.5|TAB=\t");
+    EXPECT_EQ(archive.VariableBytes(), (2 + 2) + (4 + 2) + (2 + 1) + (4 + 0) + (4 + 3) + (3 + 1));
 }
 
 TEST(ArchiveBlobs, FilesNamedByArchiveAndBlobId)
