@@ -345,6 +345,7 @@ TEST(TcpPacket, ListReadersEndWithTheItemsEntriesOnly)
     packet.Pack_clsCStrings(texts);
     vornbase::clsIntegers integers;
     integers.AddInt("x", -7);
+    integers.AddInt("w", 11);
     packet.Pack_clsIntegers(integers);
     vornbase::clsCInts ints;
     ints.AddCopies(4, 1);
@@ -373,8 +374,9 @@ TEST(TcpPacket, ListReadersEndWithTheItemsEntriesOnly)
     readIntegers.AddInt("y", 1);
     readIntegers.AddInt("z", 2);
     packet.UnPack_clsIntegers(readIntegers);
-    ASSERT_EQ(readIntegers.Count(), 1);
+    ASSERT_EQ(readIntegers.Count(), 2);
     EXPECT_EQ(readIntegers.GetValue("x"), -7);
+    EXPECT_EQ(readIntegers.GetValue("w"), 11);
     vornbase::clsCInts readInts;
     readInts.AddCopies(9, 5);
     packet.UnPack_clsCInts(readInts);
