@@ -47,13 +47,9 @@ void clsUser::AddTable(const clsString& name, clsRowSet* rowSet)
     tables_.push_back(Table{name, rowSet});
 }
 
-int clsUser::RemoveTable(const clsRowSet* rowSet)
+void clsUser::RemoveTable(const clsRowSet* rowSet)
 {
-    const auto before = tables_.size();
-    tables_.erase(std::remove_if(tables_.begin(), tables_.end(),
-                                 [rowSet](const Table& table) { return table.rowSet == rowSet; }),
-                  tables_.end());
-    return static_cast<int>(before - tables_.size());
+    std::erase_if(tables_, [rowSet](const Table& table) { return table.rowSet == rowSet; });
 }
 
 std::vector<std::pair<std::size_t, clsString>> clsUser::EntriesOf(const clsRowSet* rowSet) const
@@ -92,14 +88,12 @@ std::vector<clsRowSet*> clsUser::Tables() const
     return tables;
 }
 
-bool clsUser::RemoveQueryId(int id)
+void clsUser::RemoveQueryId(int id)
 {
     const auto found = std::find(queryIds_.begin(), queryIds_.end(), id);
-    if (found == queryIds_.end()) {
-        return false;
+    if (found != queryIds_.end()) {
+        queryIds_.erase(found);
     }
-    queryIds_.erase(found);
-    return true;
 }
 
 } // namespace ferrolo

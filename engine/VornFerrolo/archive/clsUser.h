@@ -25,8 +25,8 @@ public:
     clsRowSet* FindTable(const vornbase::clsString& name) const;
     // Replaces a table of the same name.
     void AddTable(const vornbase::clsString& name, clsRowSet* rowSet);
-    // Drops every entry of the row set; the number dropped.
-    int RemoveTable(const clsRowSet* rowSet);
+    // Drops every entry of the row set.
+    void RemoveTable(const clsRowSet* rowSet);
     // The entries of the row set, by their place among the tables and their names; and one put back at its place.
     std::vector<std::pair<std::size_t, vornbase::clsString>> EntriesOf(const clsRowSet* rowSet) const;
     void InsertTable(std::size_t at, const vornbase::clsString& name, clsRowSet* rowSet);
@@ -37,7 +37,7 @@ public:
 
     // The ids of the queries this user opened and has not closed.
     void AddQueryId(int id) { queryIds_.push_back(id); }
-    bool RemoveQueryId(int id);
+    void RemoveQueryId(int id);
     const std::vector<int>& QueryIds() const noexcept { return queryIds_; }
 
     // The option values of this login.

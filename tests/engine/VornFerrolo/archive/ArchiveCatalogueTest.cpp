@@ -374,6 +374,8 @@ TEST(ArchiveUsers, PerUserTablesSubstitutionsAndVariables)
 
     EXPECT_EQ(Solve(archive, "CR&LF=CRLF"), "1");
     EXPECT_EQ(Solve(archive, "TAB&NULL=TAB"), "1");
+    // The substitutions are taken in their order, not as they were entered.
+    archive.AddRecord(Str("ZSYSSUBSTS"), Str("Order,Macro,Value"), Str("2,'HELLO','Salve'"));
     archive.AddRecord(Str("ZSYSSUBSTS"), Str("Order,Macro,Value"), Str("1,'HELLO','Ciao'"));
     archive.AddRecord(Str("ZSYSVARS"), Str("Name,Value"), Str("'CR','cr'"));
     archive.AddRecord(Str("ZSYSVARS"), Str("Name,Value"), Str("'Rate','0.5'"));
@@ -382,9 +384,35 @@ TEST(ArchiveUsers, PerUserTablesSubstitutionsAndVariables)
     EXPECT_EQ(Solve(archive, "'HELLO'", true), "Ciao");
     EXPECT_EQ(Solve(archive, "CR"), "cr");
     EXPECT_EQ(Solve(archive, "Rate*2"), "1");
+    // Each variable listed once, by name; it weighs its name and its value's text.
     vornbase::clsCStrings lines;
-    EXPECT_GE(archive.ListVariables(lines), 6);
-    EXPECT_NE(Std(lines.GetText(Str("\n"))).find("Rate=0.5"), std::string::npos);
+    EXPECT_EQ(archive.ListVariables(lines), 6);
+    EXPECT_EQ(Std(lines.GetText(Str("|"))), "CR=cr|CRLF=\r\n|LF=\n|NULL=|Rate=0.5|TAB=\t");
+    EXPECT_EQ(archive.VariableBytes(), (2 + 2) + (4 + 2) + (2 + 1) + (4 + 0) + (4 + 3) + (3 + 1));
+}
+
+// A user's own copy of a loaded table starts empty and is a change of the archive; a name no shared table has
+// changes nothing.
+TEST(ArchiveUsers, AUsersCopyOfALoadedTableStartsEmptyAndIsAChange)
+{
+    TempFolder folder;
+    {
+        clsArchivio saved;
+        clsRowSet* a = MakeTable(saved, "A", "Name", "T");
+        a->SetTextFieldByColumn(0, a->NewDataRow(false), Str("shared"), 0);
+        ASSERT_EQ(saved.Save(folder.Name("a.qfa"), 1, 0, false, false, false, clsString()), 1);
+    }
+    clsArchivio archive;
+    ASSERT_EQ(Load(archive, folder.Name("a.qfa")), 1);
+    ASSERT_FALSE(archive.GetModified());
+    EXPECT_EQ(archive.CreateUserTables(Str("Nessuna")), 1);
+    EXPECT_FALSE(archive.GetModified());
+    EXPECT_EQ(archive.CreateUserTables(Str("A")), 1);
+    EXPECT_TRUE(archive.GetModified());
+    const clsRowSet* mine = archive.FindRowSet(Str("A"));
+    ASSERT_NE(mine, nullptr);
+    EXPECT_TRUE(mine->TableInfo().UserTable);
+    EXPECT_EQ(mine->GetRowCount(), 0);
 }
 
 TEST(ArchiveBlobs, FilesNamedByArchiveAndBlobId)

@@ -242,22 +242,25 @@ TEST(TcpPacket, ReadingFailures)
 
 TEST(TcpPacket, StringLengthsOutsideThePacketRefuseTheRead)
 {
+    // The bytes after the length are a whole int item: a refused claim leaves nothing of the packet to read.
     struct {
         std::int32_t claimed;
         bool read;
-    } const cases[] = {{1000000000, false}, {4, false}, {-5, false}, {3, true}, {0, true}};
+    } const cases[] = {{1000000000, false}, {3, false}, {-5, false}, {2, true}, {0, true}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.claimed);
         clsTcpPacket packet;
         packet.PutCode(vsockets::itString);
         packet.Pack_int(each.claimed);
-        packet.AppendText("abc", 3);
+        packet.Pack_int(7);
         packet.SkipHeader();
         clsString text("prima");
         const std::string error = ErrorOf([&] { packet.UnPack_string(text); });
         EXPECT_EQ(error, each.read ? "no error" : "clsTcpPacket::UnPack_string failed!");
-        EXPECT_EQ(text.ToStdString(), each.read ? std::string("abc", static_cast<std::size_t>(each.claimed)) : "prima");
-        if (!each.read) {
+        EXPECT_EQ(text.ToStdString(), each.read ? std::string("\x02\x07", static_cast<std::size_t>(each.claimed)) : "prima");
+        if (each.claimed == 0) {
+            EXPECT_EQ(packet.UnPack_int(), 7);
+        } else {
             EXPECT_EQ(ErrorOf([&] { packet.UnPack_int(); }), "clsTcpPacket::CheckCode failed!");
         }
     }
@@ -292,6 +295,40 @@ TEST(TcpPacket, ListReadersStopAtTheElementsOfAPacket)
         });
         EXPECT_EQ(error, each.read ? "no error" : "clsTcpPacket: too many elements");
     }
+    // A negative count reads an empty list and gives the packet no elements back.
+    clsTcpPacket packet;
+    for (const int code : {vsockets::itCInts, vsockets::itStrings, vsockets::itCStrings, vsockets::itIntegers,
+                           vsockets::itRecords}) {
+        packet.PutCode(code);
+        packet.Pack_int(-100);
+    }
+    vornbase::clsCInts six;
+    six.AddCopies(1, 6);
+    packet.Pack_clsCInts(six);
+    packet.SetData(clsString(packet));
+    packet.MaxElements = 5;
+    packet.SkipHeader();
+    vornbase::clsCInts ints;
+    ints.AddCopies(9, 2);
+    vornbase::clsStrings strings;
+    strings.AddString("vecchia");
+    vornbase::clsCStrings texts;
+    texts.AddCopies(clsString("vecchio"), 1);
+    vornbase::clsIntegers integers;
+    integers.AddInt("y", 1);
+    vsockets::clsRecords records;
+    records.AddValue(new vornbase::clsStrings());
+    EXPECT_EQ(ErrorOf([&] {
+                  packet.UnPack_clsCInts(ints);
+                  packet.UnPack_clsStrings(strings);
+                  packet.UnPack_clsCStrings(texts);
+                  packet.UnPack_clsIntegers(integers);
+                  packet.UnPack_records(records);
+              }),
+              "no error");
+    EXPECT_EQ(ints.Count() + strings.Count() + texts.Count() + integers.Count() + records.Count(), 0);
+    vornbase::clsCInts read;
+    EXPECT_EQ(ErrorOf([&] { packet.UnPack_clsCInts(read); }), "clsTcpPacket: too many elements");
 }
 
 TEST(TcpPacket, ListReadersEndWithTheItemsEntriesOnly)
@@ -308,6 +345,7 @@ TEST(TcpPacket, ListReadersEndWithTheItemsEntriesOnly)
     packet.Pack_clsCStrings(texts);
     vornbase::clsIntegers integers;
     integers.AddInt("x", -7);
+    integers.AddInt("w", 11);
     packet.Pack_clsIntegers(integers);
     vornbase::clsCInts ints;
     ints.AddCopies(4, 1);
@@ -336,8 +374,9 @@ TEST(TcpPacket, ListReadersEndWithTheItemsEntriesOnly)
     readIntegers.AddInt("y", 1);
     readIntegers.AddInt("z", 2);
     packet.UnPack_clsIntegers(readIntegers);
-    ASSERT_EQ(readIntegers.Count(), 1);
+    ASSERT_EQ(readIntegers.Count(), 2);
     EXPECT_EQ(readIntegers.GetValue("x"), -7);
+    EXPECT_EQ(readIntegers.GetValue("w"), 11);
     vornbase::clsCInts readInts;
     readInts.AddCopies(9, 5);
     packet.UnPack_clsCInts(readInts);
@@ -359,44 +398,50 @@ TEST(TcpPacket, ListReadersEndWithTheItemsEntriesOnly)
 TEST(TcpPacket, TableInfoRoundTripsItsTwentyMembers)
 {
     const int widths[] = {40, 120, 0};
-    ferrolo::clsTableInfo info(nullptr, "Persone", "Nome,Eta,Note", "SIM", "Nome", "Eta", "Eta>3", true, widths, 7,
-                               1, 41, true, "odbc1", true, "Tmp1,Tmp2", "Nome=Altra.Nome", "extra",
-                               "Eta=Anni*1\rNote=\"x\"");
-    info.RowCount = 12;
-    info.Corrupted = 1;
+    for (const bool userTable : {true, false}) {
+        SCOPED_TRACE(userTable);
+        ferrolo::clsTableInfo info(nullptr, "Persone", "Nome,Eta,Note", "SIM", "Nome", "Eta", "Eta>3", true, widths,
+                                   7, 2, 41, userTable, "odbc1", !userTable, "Tmp1,Tmp2", "Nome=Altra.Nome", "extra",
+                                   "Eta=Anni*1\rNote=\"x\"");
+        info.RowCount = 12;
+        info.Corrupted = 3;
+        info.Filtered = 5;
+        ASSERT_EQ(info.AutoIncIndex, 2);
 
-    clsTcpPacket packet;
-    packet.Pack_clsTableInfo(info);
-    packet.SkipHeader();
-    ferrolo::clsTableInfo read;
-    read.DisplayWidths.AddCopies(999, 6);
-    packet.UnPack_clsTableInfo(read);
-    EXPECT_EQ(packet.Position(), packet.Length());
+        clsTcpPacket packet;
+        packet.Pack_clsTableInfo(info);
+        packet.SkipHeader();
+        ferrolo::clsTableInfo read;
+        read.DisplayWidths.AddCopies(999, 6);
+        packet.UnPack_clsTableInfo(read);
+        EXPECT_EQ(packet.Position(), packet.Length());
 
-    EXPECT_EQ(read.RowCount, 12);
-    EXPECT_EQ(read.FolderId, info.FolderId);
-    EXPECT_EQ(read.AutoIncIndex, info.AutoIncIndex);
-    EXPECT_EQ(read.AutoIncValue, info.AutoIncValue);
-    EXPECT_EQ(read.Corrupted, 1);
-    EXPECT_EQ(read.TableName.ToStdString(), "Persone");
-    EXPECT_EQ(read.GetFieldNames().ToStdString(), info.GetFieldNames().ToStdString());
-    EXPECT_EQ(read.GetTempFields().ToStdString(), info.GetTempFields().ToStdString());
-    EXPECT_EQ(read.FieldTypes.ToStdString(), info.FieldTypes.ToStdString());
-    EXPECT_EQ(read.OrderBy.ToStdString(), info.OrderBy.ToStdString());
-    EXPECT_EQ(read.PrimaryKey.ToStdString(), info.PrimaryKey.ToStdString());
-    EXPECT_EQ(read.Filter.ToStdString(), info.Filter.ToStdString());
-    EXPECT_EQ(read.Filtered, info.Filtered);
-    ASSERT_EQ(read.DisplayWidths.Count(), info.DisplayWidths.Count());
-    for (int i = 0; i < info.DisplayWidths.Count(); ++i)
-        EXPECT_EQ(read.DisplayWidths.GetValue(i), info.DisplayWidths.GetValue(i));
-    EXPECT_EQ(read.UserTable, info.UserTable);
-    EXPECT_EQ(read.ExternalDB.ToStdString(), "odbc1");
-    EXPECT_EQ(read.OriginalQuery, info.OriginalQuery);
-    EXPECT_EQ(read.GetLinkedFields().ToStdString(), info.GetLinkedFields().ToStdString());
-    EXPECT_EQ(read.FastGet.ToStdString(), "extra");
-    EXPECT_EQ(read.GetFormulas().ToStdString(), info.GetFormulas().ToStdString());
-    EXPECT_FALSE(info.GetFormulas().IsEmpty());
-    EXPECT_FALSE(info.GetLinkedFields().IsEmpty());
+        EXPECT_EQ(read.RowCount, 12);
+        EXPECT_EQ(read.FolderId, 7);
+        EXPECT_EQ(read.AutoIncIndex, 2);
+        EXPECT_EQ(read.AutoIncValue, 41);
+        EXPECT_EQ(read.Corrupted, 3);
+        EXPECT_EQ(read.TableName.ToStdString(), "Persone");
+        EXPECT_EQ(read.GetFieldNames().ToStdString(), info.GetFieldNames().ToStdString());
+        EXPECT_EQ(read.GetTempFields().ToStdString(), info.GetTempFields().ToStdString());
+        EXPECT_EQ(read.FieldTypes.ToStdString(), info.FieldTypes.ToStdString());
+        EXPECT_EQ(read.OrderBy.ToStdString(), "Eta");
+        EXPECT_EQ(read.PrimaryKey.ToStdString(), "Nome");
+        EXPECT_EQ(read.Filter.ToStdString(), "Eta>3");
+        EXPECT_EQ(read.Filtered, 5);
+        ASSERT_EQ(read.DisplayWidths.Count(), info.DisplayWidths.Count());
+        for (int i = 0; i < info.DisplayWidths.Count(); ++i)
+            EXPECT_EQ(read.DisplayWidths.GetValue(i), info.DisplayWidths.GetValue(i));
+        EXPECT_EQ(read.UserTable, userTable);
+        EXPECT_EQ(read.ExternalDB.ToStdString(), "odbc1");
+        EXPECT_EQ(read.OriginalQuery, !userTable);
+        EXPECT_EQ(read.GetLinkedFields().ToStdString(), info.GetLinkedFields().ToStdString());
+        EXPECT_EQ(read.FastGet.ToStdString(), "extra");
+        EXPECT_EQ(read.GetFormulas().ToStdString(), info.GetFormulas().ToStdString());
+        EXPECT_FALSE(info.GetFormulas().IsEmpty());
+        EXPECT_FALSE(info.GetLinkedFields().IsEmpty());
+        EXPECT_FALSE(info.GetTempFields().IsEmpty());
+    }
 }
 
 // A bool reads back as it was packed, from either code; a number's text may begin with blanks and a plus.

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -295,6 +296,91 @@ TEST(ServerLoad, AConnectionNotLoggedInIsClosedAtItsLoginTimeNotBefore)
     EXPECT_NE(log.find("\tclient not logged in closed\t127.0.0.7"), std::string::npos) << log;
     EXPECT_EQ(log.find("closed\t127.0.0.8"), std::string::npos) << log;
     std::filesystem::remove_all(folder);
+}
+
+// Beyond their slots (at least one), silent connections not logged in go once silent for a second, down to the
+// slots and not one more, the oldest first.
+TEST(ServerLoad, SilentConnectionsBeyondTheirSlotsGoDownToTheSlots)
+{
+    const struct {
+        int bound;
+        int kept;
+    } cases[] = {{2, 2}, {0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bound);
+        LoginServer server;
+        server.LoginTimeout = 0;
+        server.MaxNotLoggedIn = c.bound;
+        server.SetConnected(true);
+        const int port = server.BoundPort();
+        std::vector<std::unique_ptr<Silent>> silent;
+        for (int i = 0; i < 4; ++i) {
+            silent.push_back(std::make_unique<Silent>(port, "127.0.0.5"));
+            ASSERT_TRUE(nettest::WaitUntil("the silent one accepted",
+                                           [&] { return server.ServerThread()->ClientThreadCount() >= i + 1; }));
+        }
+        const auto closed = [&] {
+            return std::count_if(silent.begin(), silent.end(), [](const auto& each) { return each->Closed(); });
+        };
+        ASSERT_TRUE(nettest::WaitUntil("the silent ones beyond the slots closed", [&] {
+            return closed() == 4 - c.kept && server.ServerThread()->RunningClients() == c.kept;
+        }));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(silent[static_cast<std::size_t>(i)]->Closed(), i < 4 - c.kept) << i;
+        server.SetConnected(false);
+    }
+}
+
+// A server needing logins with no slots of either kind still takes one connection, and not a second.
+TEST(ServerLoad, AServerOfNoSlotsTakesOneConnection)
+{
+    LoginServer server;
+    server.LoginTimeout = 0;
+    server.MaxClients = 0;
+    server.MaxNotLoggedIn = 0;
+    server.SetConnected(true);
+    auto first = nettest::ConnectedClient(server.BoundPort());
+    EXPECT_EQ(nettest::Ask(*first, 4), 8);
+    auto second = nettest::ConnectedClient(server.BoundPort());
+    EXPECT_EQ(nettest::Ask(*second, 5), -1);
+    EXPECT_EQ(nettest::Ask(*first, 6), 12);
+}
+
+// A connection idle for its time is closed, told in the log with its peer.
+TEST(ServerLoad, AnIdleConnectionIsClosedAndLoggedWithItsPeer)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("net_idle_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    nettest::DoublingServer server;
+    server.LogFile = (folder / "server.log").string();
+    std::filesystem::remove(server.LogFile);
+    server.SetConnected(true);
+    auto client = nettest::ConnectedClient(server.BoundPort());
+    ASSERT_EQ(nettest::Ask(*client, 4), 8);
+    const std::string peer = "127.0.0.1:" + std::to_string(client->BoundPort());
+    server.IdleTimeout = 1;
+    ASSERT_TRUE(nettest::WaitUntil("the idle connection closed", [&] {
+        return server.ServerThread()->RunningClients() == 0;
+    }));
+    server.SetConnected(false);
+    std::ifstream in(server.LogFile, std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(log.find("\tidle client closed\t" + peer + "\r\n"), std::string::npos) << log;
+    std::filesystem::remove_all(folder);
+}
+
+// A connection whose peer left is let go by the server's own loop, before any listing prunes it.
+TEST(ServerLoad, AConnectionWhosePeerLeftIsLetGoByTheServersLoop)
+{
+    nettest::DoublingServer server;
+    server.SetConnected(true);
+    auto client = nettest::ConnectedClient(server.BoundPort());
+    ASSERT_EQ(nettest::Ask(*client, 3), 6);
+    ASSERT_NE(server.SocketServer()->ClientAt(0), nullptr);
+    client->SetConnected(false);
+    EXPECT_TRUE(nettest::WaitUntil("the connection let go", [&] {
+        return server.ServerThread()->ClientThreadCount() == 0 && server.SocketServer()->ClientAt(0) == nullptr;
+    }));
 }
 
 namespace {

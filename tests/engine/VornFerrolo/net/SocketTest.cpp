@@ -540,5 +540,12 @@ TEST(Socket, TheCodecRestoresEveryBlockItFrames)
         std::vector<char> restored;
         ASSERT_TRUE(codec.Restore(block, restored));
         EXPECT_EQ(std::string(restored.begin(), restored.end()), bytes);
+        // A block of another method is refused whatever follows its first byte.
+        EXPECT_EQ(static_cast<unsigned char>(block[0]), 2);
+        for (const char method : {'\x00', '\x01', '\x03'}) {
+            std::vector<char> other = block;
+            other[0] = method;
+            EXPECT_FALSE(codec.Restore(other, restored)) << static_cast<int>(method);
+        }
     }
 }

@@ -277,6 +277,55 @@ TEST(TcpComponents, RequestsAndRepliesThroughTheClientComponent)
     EXPECT_FALSE(connection->IsRunning());
 }
 
+namespace {
+
+// A doubling server that serves only once switched on; it counts how often it was asked.
+class Switched : public nettest::DoublingServer {
+public:
+    bool Serving() const override
+    {
+        ++Asked;
+        return On;
+    }
+    std::atomic<bool> On{false};
+    mutable std::atomic<int> Asked{0};
+};
+
+}  // namespace
+
+// A request that comes while the server does not serve is read and dropped, not evaluated nor counted: the next
+// reply is the next request's.
+TEST(TcpComponents, ARequestWhileTheServerDoesNotServeGetsNoReply)
+{
+    Switched server;
+    server.SetConnected(true);
+    auto client = nettest::ConnectedClient(server.BoundPort());
+    nettest::Request(client->Packet, 5);
+    ASSERT_TRUE(client->SendPacket(&client->Packet, false));
+    ASSERT_TRUE(nettest::WaitUntil("the request read", [&] { return server.Asked.load() == 1; }));
+    server.On = true;
+    EXPECT_EQ(nettest::Ask(*client, 7), 14);
+    EXPECT_EQ(server.PacketsRead(), 1);
+    EXPECT_EQ(server.PacketsWrite(), 1);
+}
+
+// A client reads its replies within its own limits: a reply's frame beyond its most is refused.
+TEST(TcpComponents, AClientReadsRepliesWithinItsOwnLimits)
+{
+    nettest::DoublingServer server;
+    server.SetConnected(true);
+    for (const std::uint32_t most : {64u, 4u}) {
+        SCOPED_TRACE(most);
+        vsockets::TVornTcpClient client("client");
+        client.Host = "127.0.0.1";
+        client.Port = server.BoundPort();
+        client.Limits.MaxFrame = most;
+        client.SetConnected(true);
+        ASSERT_TRUE(client.Connected());
+        EXPECT_EQ(nettest::Ask(client, 3), most == 64u ? 6 : -1);
+    }
+}
+
 TEST(TcpComponents, ServerWithoutHostListensOnLoopbackOnly)
 {
     nettest::DoublingServer server;
