@@ -1740,6 +1740,173 @@ TEST_P(RegoleTest, AnAccountsBalanceGoesToOneInitialOrFinalItemOfTheYear)
     EXPECT_EQ(Int("select count(*) from VociCE where idContoCE=30 and TipoVoceCE='I' and idEsercizio=2"), 2);
 }
 
+// A deleted supplier's every reference goes to the replacement picked, after two confirmations; a question answered
+// no, a pick cancelled or the supplier picked as its own replacement deletes it not and moves nothing.
+TEST_P(RegoleTest, ADeletedSuppliersReferencesAllGoToItsReplacementOrNoneMoves)
+{
+    Archivio({"insert into Fornitori(idFornitore,Ditta) values(100,'Vecchia')",
+              "insert into Fornitori(idFornitore,Ditta) values(101,'Nuova')",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(1,100)",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(4,100)",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(4,101)",
+              "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idFornitore) "
+              "values(2,3,1,1,0,1,100)",
+              "insert into Scadenze(idScadenza,idCondominio,idFornitore) values(130,1,100)",
+              "insert into Fascicoli(idFascicolo,Descrizione,Tipo) values(120,'Invio','E')",
+              "insert into DestinatariFascicolo(idFascicolo,idFornitore) values(120,100)",
+              "insert into Manutenzioni(idManutenzione,idCondominio,idFornitore) values(140,1,100)",
+              "insert into FattureElettroniche(idFatturaElettronica,idCondominio,idFornitore) values(110,1,100)"});
+    // The rows of each table naming the supplier, in each condominium where a table keeps one.
+    const auto riferimenti = [this](int fornitore) {
+        std::vector<long long> righe;
+        for (const char* tabella :
+             {"Movimenti", "Scadenze", "DestinatariFascicolo", "Manutenzioni", "FattureElettroniche"})
+            righe.push_back(
+                Int(std::string("select count(*) from ") + tabella + " where idFornitore=" + std::to_string(fornitore)));
+        for (const int condominio : {1, 4})
+            righe.push_back(Int("select count(*) from FornitoriCondominio where idFornitore=" +
+                                std::to_string(fornitore) + " and idCondominio=" + std::to_string(condominio)));
+        return righe;
+    };
+    const std::vector<long long> vecchia = {1, 1, 1, 1, 1, 1, 1};
+    const std::vector<long long> nuova = {0, 0, 0, 0, 0, 0, 1};
+    db::TDataSet* fornitori = damCondavero->tblFornitori;
+    fornitori->Close();
+    fornitori->Open();
+    const struct {
+        int prima;    // the first question's answer
+        int scelta;   // the row picked (0 "Nuova", 1 "Vecchia"); -1: cancelled
+        int seconda;  // the confirmation's answer; 0: not asked
+    } rifiutati[] = {
+        {vcl::IDNO, -2, 0}, {vcl::IDYES, -1, 0}, {vcl::IDYES, 1, 0}, {vcl::IDYES, 0, vcl::IDNO}};
+    for (const auto& caso : rifiutati) {
+        SCOPED_TRACE(std::to_string(caso.prima) + " " + std::to_string(caso.scelta) + " " +
+                     std::to_string(caso.seconda));
+        ASSERT_TRUE(LocateId(fornitori, "idFornitore", 100));
+        Rispondi(caso.prima);
+        if (caso.scelta > -2)
+            Scegli(caso.scelta);
+        if (caso.seconda != 0)
+            Rispondi(caso.seconda);
+        try {
+            fornitori->Delete();
+            ADD_FAILURE() << "deleted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Non ho cancellato il fornitore \"Vecchia\"");
+        }
+        support::CheckModalAnswers();
+        EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=100"), 1);
+        EXPECT_EQ(riferimenti(100), vecchia);
+        EXPECT_EQ(riferimenti(101), nuova);
+    }
+    ASSERT_TRUE(LocateId(fornitori, "idFornitore", 100));
+    Rispondi(vcl::IDYES);
+    Scegli(0);
+    Rispondi(vcl::IDYES);
+    fornitori->Delete();
+    support::CheckModalAnswers();
+    EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=100"), 0);
+    EXPECT_EQ(riferimenti(100), (std::vector<long long>{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(riferimenti(101), (std::vector<long long>{1, 1, 1, 1, 1, 1, 1}));
+    // A supplier that nothing names goes without a question.
+    Exec("insert into Fornitori(idFornitore,Ditta) values(102,'Libera')");
+    fornitori->Close();
+    fornitori->Open();
+    ASSERT_TRUE(LocateId(fornitori, "idFornitore", 102));
+    fornitori->Delete();
+    EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=102"), 0);
+}
+
+// A flow posted without its kind takes the one picked (the first kind when the pick is cancelled); with an
+// intermediary it takes the commitment date given (today when the question is cancelled); a condominium of another
+// administrator is told and dropped; without a description it takes the one typed, proposed with its kind's name.
+TEST_P(RegoleTest, AFlowPostedTakesItsKindDateAndDescriptionAndNoOtherAdministratorsCondominium)
+{
+    Archivio({"insert into Fornitori(idFornitore,Ditta) values(900,'Amministratore Uno')",
+              "insert into Fornitori(idFornitore,Ditta) values(901,'Amministratore Due')",
+              "insert into Fornitori(idFornitore,Ditta) values(902,'Intermediario')",
+              "update Condomini set idAmministratore=900 where idCondominio=1"});
+    const support::OrologioFisso orologio(2026, 3, 10, 0);
+    db::TDataSet* flussi = damCondavero->FindComponent<db::TADOTable>("tblFlussi");
+    flussi->Open();
+    const std::string avviso = "Verifica la scheda Opzioni del Condominio scelto, perch\xC3\xA9 l'Amministratore non "
+                               "coincide.\n\nSe non indichi un Condominio, operer\xC3\xB2 su tutti quelli "
+                               "dell'Amministratore che hai selezionato.";
+    const struct {
+        int scelta;            // the kind's row picked; -1: cancelled
+        int intermediario;
+        const char* data;      // the commitment date typed; nullptr: cancelled
+        int amministratore;
+        int condominio;
+        int tipo;              // stored
+        const char* impegno;   // stored; "<null>": none
+        const char* tenuto;    // the condominium stored
+        const char* proposta;  // the description proposed
+    } casi[] = {
+        {3, 0, nullptr, 0, 1, 5, "<null>", "1", "Flusso fiscale F24 versamento ritenute DizadUZI"},
+        {-1, 902, "31/12/2025", 900, 1, 1, "31/12/2025", "1", "Flusso fiscale certificazione unica ritenute d'acconto"},
+        {1, 902, nullptr, 901, 1, 2, "10/03/2026", "<null>", "Flusso fiscale modello 770"},
+        {4, 0, nullptr, 900, 4, 4, "<null>", "<null>", "Flusso fiscale F24 versamento ritenute bancario"},
+        {2, 0, nullptr, 900, 0, 3, "<null>", "<null>", "Flusso fiscale certificazione detrazioni"},
+    };
+    int numero = 0;
+    for (const auto& caso : casi) {
+        const std::string descrizione = "Flusso " + std::to_string(++numero);
+        SCOPED_TRACE(descrizione);
+        flussi->Append();
+        EXPECT_EQ(GetFieldAsInt(flussi, "Modo"), 1);
+        for (const char* campo : {"Singolo", "Accorpa", "ForzaturaManuale"})
+            EXPECT_FALSE(GetFieldAsBool(flussi, campo)) << campo;
+        // The last flow's intermediary is proposed: each case sets its own.
+        if (caso.intermediario != 0)
+            SetFieldAsInt(flussi, "idIntermediario", caso.intermediario);
+        else
+            flussi->FieldByName("idIntermediario")->Clear();
+        if (caso.amministratore != 0)
+            SetFieldAsInt(flussi, "idAmministratore", caso.amministratore);
+        if (caso.condominio != 0)
+            SetFieldAsInt(flussi, "idCondominio", caso.condominio);
+        Scegli(caso.scelta);
+        if (caso.intermediario != 0)
+            support::Answer(
+                [data = caso.data](vcl::TModalCall& call) {
+                    EXPECT_EQ(call.Kind, "frmChiediData");
+                    EXPECT_EQ(call.Caption, "Data dell'impegno alla trasmissione");
+                    if (data == nullptr)
+                        return static_cast<int>(vcl::IDCANCEL);
+                    call.Fields["Data"] = QString::fromUtf8(data);
+                    return static_cast<int>(vcl::IDOK);
+                },
+                "data");
+        Messaggi.clear();
+        const bool altro = std::string(caso.tenuto) == "<null>" && caso.condominio != 0;
+        if (altro)
+            RispondiMessaggio(Messaggi);
+        std::string proposta;
+        support::Answer(
+            [&proposta, &descrizione](vcl::TModalCall& call) {
+                EXPECT_EQ(call.Kind, "frmChiediValore");
+                EXPECT_EQ(call.Caption, "Creazione Flusso");
+                proposta = call.Value.toStdString();
+                call.Value = QString::fromStdString(descrizione);
+                return static_cast<int>(vcl::IDOK);
+            },
+            "descrizione");
+        flussi->Post();
+        support::CheckModalAnswers();
+        EXPECT_EQ(proposta, caso.proposta);
+        if (altro) {
+            ASSERT_EQ(Messaggi.size(), 1u);
+            EXPECT_EQ(Messaggi[0], avviso);
+        }
+        const std::string dove = " from Flussi where Descrizione='" + descrizione + "'";
+        EXPECT_EQ(Int("select Tipo" + dove), caso.tipo);
+        EXPECT_EQ(Text("select idCondominio" + dove), caso.tenuto);
+        const std::string impegno = Text("select DataImpegno" + dove);
+        EXPECT_EQ(impegno.substr(0, 10), caso.impegno);
+    }
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Databases, RegoleTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
