@@ -37,6 +37,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -935,6 +936,10 @@ TEST_P(TrasferimentoTest, TheComparisonNamesTheTablesWhoseRowsDiffer)
     copia = NewEngineADO(connessione->ConnectionString);
     copia->SetConnection(connessione.get());
 
+    // Each table is counted once: the script has one block for it.
+    std::set<std::string> tabelle;
+    for (const Blocco& blocco : Blocchi())
+        EXPECT_TRUE(tabelle.insert(blocco.Tabella).second) << blocco.Tabella;
     EXPECT_EQ(ConfrontaArchivi(*copia, 1).ToUtf8().ToStdString(), "");
     connessione->Execute("delete from Movimenti where idMovimento=1000");
     EXPECT_EQ(ConfrontaArchivi(*copia, 1).ToUtf8().ToStdString(),
