@@ -1828,7 +1828,8 @@ TEST_P(RegoleTest, AFlowPostedTakesItsKindDateAndDescriptionAndNoOtherAdministra
     Archivio({"insert into Fornitori(idFornitore,Ditta) values(900,'Amministratore Uno')",
               "insert into Fornitori(idFornitore,Ditta) values(901,'Amministratore Due')",
               "insert into Fornitori(idFornitore,Ditta) values(902,'Intermediario')",
-              "update Condomini set idAmministratore=900 where idCondominio=1"});
+              "update Condomini set idAmministratore=900 where idCondominio=1",
+              "insert into Flussi(idFlusso,CFInvio,Firma) values(150,'RSSMRA80A01H501U','firma.p12')"});
     const support::OrologioFisso orologio(2026, 3, 10, 0);
     db::TDataSet* flussi = damCondavero->FindComponent<db::TADOTable>("tblFlussi");
     flussi->Open();
@@ -1857,6 +1858,9 @@ TEST_P(RegoleTest, AFlowPostedTakesItsKindDateAndDescriptionAndNoOtherAdministra
         const std::string descrizione = "Flusso " + std::to_string(++numero);
         SCOPED_TRACE(descrizione);
         flussi->Append();
+        // The last flow's sender and signature are proposed.
+        EXPECT_EQ(Utf8(GetFieldAsString(flussi, "CFInvio").Trim()), "RSSMRA80A01H501U");
+        EXPECT_EQ(Utf8(GetFieldAsString(flussi, "Firma")), "firma.p12");
         EXPECT_EQ(GetFieldAsInt(flussi, "Modo"), 1);
         for (const char* campo : {"Singolo", "Accorpa", "ForzaturaManuale"})
             EXPECT_FALSE(GetFieldAsBool(flussi, campo)) << campo;
