@@ -2163,6 +2163,25 @@ TEST_P(RegoleTest, UnitsHoldersListsAndGroupsFollowTheirRules)
     EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=41 and bPrincipale=" + sqlEngine->SqlTrue()), 1);
 }
 
+// A new account takes the same defaults in each of its lists: a kind, two flags and a balance.
+TEST_P(RegoleTest, ANewAccountTakesItsDefaultsInEveryList)
+{
+    Archivio();
+    for (const char* nome : {"tblConti", "tblContiView", "tblContiView2"}) {
+        SCOPED_TRACE(nome);
+        db::TDataSet* conti = damCondominio->FindComponent<db::TADOTable>(nome);
+        ASSERT_NE(conti, nullptr);
+        conti->Open();
+        conti->Append();
+        for (const char* campo : {"Tipo", "bNoLiquid", "bInvertiSegnoDebito", "Saldo"})
+            EXPECT_FALSE(IsFieldNull(conti, campo)) << campo;
+        EXPECT_EQ(GetFieldAsInt(conti, "Tipo"), 0);
+        EXPECT_FALSE(GetFieldAsBool(conti, "bNoLiquid"));
+        EXPECT_FALSE(GetFieldAsBool(conti, "bInvertiSegnoDebito"));
+        EXPECT_EQ(GetFieldAsCurrency(conti, "Saldo").Val, 0);
+        conti->Cancel();
+    }
+}
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Databases, RegoleTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
