@@ -1949,6 +1949,14 @@ TEST_P(RegoleTest, ADossiersHourGoesWithItsDayAndItsDocumentsMustExist)
             << caso.giorno << " " << caso.ora;
     }
 
+    // The dossier's common recipients are those of no content.
+    db::TDataSet* comuni = damCondavero->FindComponent<db::TADOTable>("tblDestinatariComuniFascicolo");
+    comuni->Open();
+    std::vector<int> destinatari;
+    for (comuni->First(); !comuni->Eof(); comuni->Next())
+        destinatari.push_back(GetFieldAsInt(comuni, "idPersona"));
+    EXPECT_EQ(destinatari, std::vector<int>{52});
+
     db::TDataSet* contenuti = damCondavero->FindComponent<db::TADOTable>("tblContenutiFascicolo");
     contenuti->Open();
     for (const auto& [id, nome] : {std::pair{130, "verbale.pdf"}, std::pair{131, "bilancio.pdf"}}) {
