@@ -1287,9 +1287,9 @@ clsString ConfrontaArchivi(clsEngine& copia, int idCondominio)
     for (int a = 0; a < 2; ++a)
         macro[a] = MacroCondominio(*connessioni[a], idCondominio);
     std::string righe;
-    std::set<std::string> viste;
+    // Each table has one block of the script.
     for (std::size_t i = 0; i < blocchi.size(); ++i) {
-        if (blocchi[i].Filtro.empty() || !viste.insert(Minuscolo(blocchi[i].Tabella)).second)
+        if (blocchi[i].Filtro.empty())
             continue;
         const long long nellaCopia = ContaRighe(*connessioni[0], blocchi, i, macro[0]);
         const long long nellArchivio = ContaRighe(*connessioni[1], blocchi, i, macro[1]);

@@ -97,7 +97,8 @@ void ControllaPersona(db::TDataSet* ds)
             SetFieldAsString(ds, "CodiceFreccia", pulito);
     }
     const clsString cf = GetFieldAsString(ds, "CF").Upper();
-    if (!cf.IsEmpty() && !cf.CheckTaxCode(nullptr))
+    // An empty code is sound: nothing to tell.
+    if (!cf.CheckTaxCode(nullptr))
         regole::Errore(clsString("Verifica il Codice Fiscale di ") + GetFieldAsString(ds, "Nominativo") + "!\n\n");
     const std::string iban = GetFieldAsString(ds, "IBAN").ToStdString();
     if (!iban.empty() && !vornbase::IbanValido(iban))

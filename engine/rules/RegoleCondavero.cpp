@@ -82,7 +82,8 @@ void ControllaFornitore(db::TDataSet* ds)
         avvisi += "La Partita IVA \xE8 errata!\n\n";
     if (cf.IsEmpty() || !cf.CheckTaxCode(nullptr))
         avvisi += "Il Codice Fiscale \xE8 errato o mancante!\n\n";
-    if (!rappresentante.IsEmpty() && !rappresentante.CheckTaxCode(nullptr))
+    // An empty representative's code is sound; an empty own code is told as missing.
+    if (!rappresentante.CheckTaxCode(nullptr))
         avvisi += "Il Codice Fiscale del Rappresentante \xE8 errato!\n\n";
     const std::string iban = GetFieldAsString(ds, "IBAN").ToStdString();
     if (!iban.empty() && !vornbase::IbanValido(iban))

@@ -224,6 +224,15 @@ TEST_P(FileF24Test, OneFilePerCondominiumWithItsOrdersAndLines)
     Controlla(file.substr(0, 1898), {{525, 3, "002"}});
     Controlla(file.substr(4 * 1900, 1898), {{1, 26, "M80000000028     00000002"}});
     Controlla(file.substr(6 * 1900, 1898), CodaF24(3, 2));
+
+    // One file for one condominium chosen is that condominium's, keyed by its code.
+    auto scelto = Flusso(kPersonaF24);
+    scelto->Singolo = true;
+    scelto->idCondominio = 102;
+    vornbase::clsCInts uno;
+    ASSERT_EQ(Scrivi(*scelto, uno), 1);
+    EXPECT_EQ(Utf8(*scelto->File.KeyAt(0)), "80000000028");
+    EXPECT_EQ(Utf8(uno.GetText(clsString(","))), "8");
 }
 
 // Taken together, a withholding paid beyond it and one paid short of it, of one code and month, leave nothing to

@@ -22,9 +22,12 @@
 
 #include "engine/VornBase/clsDateTime.h"
 
+#include <cstdio>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace contesto::test {
 namespace {
@@ -197,7 +200,7 @@ TEST_P(RegoleTest, TheRegistryKeepsCodesNumbersPeriodsAndNames)
     // Digits and letters of either size are kept, each to its last one; whatever else goes.
     for (const auto& [scritto, tenuto] : {std::pair{"/0:9@A[Z`a{z", "09AZaz00000"},
                                           std::pair{"0123456789AB", "0123456789A"},
-                                          std::pair{"ab-cd", "abcd0000000"}}) {
+                                          std::pair{"ab-cd", "abcd0000000"}, std::pair{" 12 AB 3 ", "12AB3000000"}}) {
         persone->Edit();
         SetFieldAsString(persone, "CodiceFreccia", scritto);
         persone->Post();
@@ -1927,6 +1930,453 @@ TEST_P(RegoleTest, ADeletedRowTakesWhatHangsOnItOrStaysWholeSayingWhy)
     }
 }
 
+// A deleted supplier's every reference goes to the replacement picked, after two confirmations; a question answered
+// no, a pick cancelled or the supplier picked as its own replacement deletes it not and moves nothing.
+TEST_P(RegoleTest, ADeletedSuppliersReferencesAllGoToItsReplacementOrNoneMoves)
+{
+    Archivio({"insert into Fornitori(idFornitore,Ditta) values(100,'Vecchia')",
+              "insert into Fornitori(idFornitore,Ditta) values(101,'Nuova')",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(1,100)",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(4,100)",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(4,101)",
+              "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idFornitore) "
+              "values(2,3,1,1,0,1,100)",
+              "insert into Scadenze(idScadenza,idCondominio,idFornitore) values(130,1,100)",
+              "insert into Fascicoli(idFascicolo,Descrizione,Tipo) values(120,'Invio','E')",
+              "insert into DestinatariFascicolo(idFascicolo,idFornitore) values(120,100)",
+              "insert into Manutenzioni(idManutenzione,idCondominio,idFornitore) values(140,1,100)",
+              "insert into FattureElettroniche(idFatturaElettronica,idCondominio,idFornitore) values(110,1,100)"});
+    // The rows of each table naming the supplier, in each condominium where a table keeps one.
+    const auto riferimenti = [this](int fornitore) {
+        std::vector<long long> righe;
+        for (const char* tabella :
+             {"Movimenti", "Scadenze", "DestinatariFascicolo", "Manutenzioni", "FattureElettroniche"})
+            righe.push_back(
+                Int(std::string("select count(*) from ") + tabella + " where idFornitore=" + std::to_string(fornitore)));
+        for (const int condominio : {1, 4})
+            righe.push_back(Int("select count(*) from FornitoriCondominio where idFornitore=" +
+                                std::to_string(fornitore) + " and idCondominio=" + std::to_string(condominio)));
+        return righe;
+    };
+    const std::vector<long long> vecchia = {1, 1, 1, 1, 1, 1, 1};
+    const std::vector<long long> nuova = {0, 0, 0, 0, 0, 0, 1};
+    db::TDataSet* fornitori = damCondavero->tblFornitori;
+    fornitori->Close();
+    fornitori->Open();
+    const struct {
+        int prima;    // the first question's answer
+        int scelta;   // the row picked (0 "Nuova", 1 "Vecchia"); -1: cancelled
+        int seconda;  // the confirmation's answer; 0: not asked
+    } rifiutati[] = {
+        {vcl::IDNO, -2, 0}, {vcl::IDYES, -1, 0}, {vcl::IDYES, 1, 0}, {vcl::IDYES, 0, vcl::IDNO}};
+    for (const auto& caso : rifiutati) {
+        SCOPED_TRACE(std::to_string(caso.prima) + " " + std::to_string(caso.scelta) + " " +
+                     std::to_string(caso.seconda));
+        ASSERT_TRUE(LocateId(fornitori, "idFornitore", 100));
+        Rispondi(caso.prima);
+        if (caso.scelta > -2)
+            Scegli(caso.scelta);
+        if (caso.seconda != 0)
+            Rispondi(caso.seconda);
+        try {
+            fornitori->Delete();
+            ADD_FAILURE() << "deleted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Non ho cancellato il fornitore \"Vecchia\"");
+        }
+        support::CheckModalAnswers();
+        EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=100"), 1);
+        EXPECT_EQ(riferimenti(100), vecchia);
+        EXPECT_EQ(riferimenti(101), nuova);
+    }
+    ASSERT_TRUE(LocateId(fornitori, "idFornitore", 100));
+    Rispondi(vcl::IDYES);
+    Scegli(0);
+    Rispondi(vcl::IDYES);
+    fornitori->Delete();
+    support::CheckModalAnswers();
+    EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=100"), 0);
+    EXPECT_EQ(riferimenti(100), (std::vector<long long>{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(riferimenti(101), (std::vector<long long>{1, 1, 1, 1, 1, 1, 1}));
+    // A supplier that nothing names goes without a question.
+    Exec("insert into Fornitori(idFornitore,Ditta) values(102,'Libera')");
+    fornitori->Close();
+    fornitori->Open();
+    ASSERT_TRUE(LocateId(fornitori, "idFornitore", 102));
+    fornitori->Delete();
+    EXPECT_EQ(Int("select count(*) from Fornitori where idFornitore=102"), 0);
+}
+
+// A flow posted without its kind takes the one picked (the first kind when the pick is cancelled); with an
+// intermediary it takes the commitment date given (today when the question is cancelled); a condominium of another
+// administrator is told and dropped; without a description it takes the one typed, proposed with its kind's name.
+TEST_P(RegoleTest, AFlowPostedTakesItsKindDateAndDescriptionAndNoOtherAdministratorsCondominium)
+{
+    Archivio({"insert into Fornitori(idFornitore,Ditta) values(900,'Amministratore Uno')",
+              "insert into Fornitori(idFornitore,Ditta) values(901,'Amministratore Due')",
+              "insert into Fornitori(idFornitore,Ditta) values(902,'Intermediario')",
+              "update Condomini set idAmministratore=900 where idCondominio=1",
+              "insert into Flussi(idFlusso,CFInvio,Firma) values(150,'RSSMRA80A01H501U','firma.p12')"});
+    const support::OrologioFisso orologio(2026, 3, 10, 0);
+    db::TDataSet* flussi = damCondavero->FindComponent<db::TADOTable>("tblFlussi");
+    flussi->Open();
+    const std::string avviso = "Verifica la scheda Opzioni del Condominio scelto, perch\xC3\xA9 l'Amministratore non "
+                               "coincide.\n\nSe non indichi un Condominio, operer\xC3\xB2 su tutti quelli "
+                               "dell'Amministratore che hai selezionato.";
+    const struct {
+        int scelta;            // the kind's row picked; -1: cancelled
+        int intermediario;
+        const char* data;      // the commitment date typed; nullptr: cancelled
+        int amministratore;
+        int condominio;
+        int tipo;              // stored
+        const char* impegno;   // stored; "<null>": none
+        const char* tenuto;    // the condominium stored
+        const char* proposta;  // the description proposed
+    } casi[] = {
+        {3, 0, nullptr, 0, 1, 5, "<null>", "1", "Flusso fiscale F24 versamento ritenute DizadUZI"},
+        {-1, 902, "31/12/2025", 900, 1, 1, "31/12/2025", "1", "Flusso fiscale certificazione unica ritenute d'acconto"},
+        {1, 902, nullptr, 901, 1, 2, "10/03/2026", "<null>", "Flusso fiscale modello 770"},
+        {4, 0, nullptr, 900, 4, 4, "<null>", "<null>", "Flusso fiscale F24 versamento ritenute bancario"},
+        {2, 0, nullptr, 900, 0, 3, "<null>", "<null>", "Flusso fiscale certificazione detrazioni"},
+    };
+    int numero = 0;
+    for (const auto& caso : casi) {
+        const std::string descrizione = "Flusso " + std::to_string(++numero);
+        SCOPED_TRACE(descrizione);
+        flussi->Append();
+        // The last flow's sender and signature are proposed.
+        EXPECT_EQ(Utf8(GetFieldAsString(flussi, "CFInvio").Trim()), "RSSMRA80A01H501U");
+        EXPECT_EQ(Utf8(GetFieldAsString(flussi, "Firma")), "firma.p12");
+        EXPECT_EQ(GetFieldAsInt(flussi, "Modo"), 1);
+        for (const char* campo : {"Singolo", "Accorpa", "ForzaturaManuale"})
+            EXPECT_FALSE(GetFieldAsBool(flussi, campo)) << campo;
+        // The last flow's intermediary is proposed: each case sets its own.
+        if (caso.intermediario != 0)
+            SetFieldAsInt(flussi, "idIntermediario", caso.intermediario);
+        else
+            flussi->FieldByName("idIntermediario")->Clear();
+        if (caso.amministratore != 0)
+            SetFieldAsInt(flussi, "idAmministratore", caso.amministratore);
+        if (caso.condominio != 0)
+            SetFieldAsInt(flussi, "idCondominio", caso.condominio);
+        Scegli(caso.scelta);
+        if (caso.intermediario != 0)
+            support::Answer(
+                [data = caso.data](vcl::TModalCall& call) {
+                    EXPECT_EQ(call.Kind, "frmChiediData");
+                    EXPECT_EQ(call.Caption, "Data dell'impegno alla trasmissione");
+                    if (data == nullptr)
+                        return static_cast<int>(vcl::IDCANCEL);
+                    call.Fields["Data"] = QString::fromUtf8(data);
+                    return static_cast<int>(vcl::IDOK);
+                },
+                "data");
+        Messaggi.clear();
+        const bool altro = std::string(caso.tenuto) == "<null>" && caso.condominio != 0;
+        if (altro)
+            RispondiMessaggio(Messaggi);
+        std::string proposta;
+        support::Answer(
+            [&proposta, &descrizione](vcl::TModalCall& call) {
+                EXPECT_EQ(call.Kind, "frmChiediValore");
+                EXPECT_EQ(call.Caption, "Creazione Flusso");
+                proposta = call.Value.toStdString();
+                call.Value = QString::fromStdString(descrizione);
+                return static_cast<int>(vcl::IDOK);
+            },
+            "descrizione");
+        flussi->Post();
+        support::CheckModalAnswers();
+        EXPECT_EQ(proposta, caso.proposta);
+        if (altro) {
+            ASSERT_EQ(Messaggi.size(), 1u);
+            EXPECT_EQ(Messaggi[0], avviso);
+        }
+        const std::string dove = " from Flussi where Descrizione='" + descrizione + "'";
+        EXPECT_EQ(Int("select Tipo" + dove), caso.tipo);
+        EXPECT_EQ(Text("select idCondominio" + dove), caso.tenuto);
+        const std::string impegno = Text("select DataImpegno" + dove);
+        EXPECT_EQ(impegno.substr(0, 10), caso.impegno);
+    }
+}
+
+// A dossier's sending hour goes with its day: none without the day, midnight when only the day is given. A document
+// content names a file that exists, shown without its folder; a content deleted takes its recipients with it.
+TEST_P(RegoleTest, ADossiersHourGoesWithItsDayAndItsDocumentsMustExist)
+{
+    Archivio({"insert into Fascicoli(idFascicolo,Descrizione,Tipo) values(120,'Invio','E')",
+              "insert into ContenutiFascicolo(idContenutoFascicolo,idFascicolo,Formato,Documento) "
+              "values(130,120,'X','C:\\Documenti\\verbale.pdf')",
+              "insert into ContenutiFascicolo(idContenutoFascicolo,idFascicolo,Formato,Documento) "
+              "values(131,120,'X','archivio:bilancio.pdf')",
+              "insert into DestinatariFascicolo(idFascicolo,idContenutoFascicolo,idPersona) values(120,130,50)",
+              "insert into DestinatariFascicolo(idFascicolo,idContenutoFascicolo,idPersona) values(120,131,51)",
+              "insert into DestinatariFascicolo(idFascicolo,idPersona) values(120,52)"});
+    db::TDataSet* fascicoli = damCondavero->FindComponent<db::TADOTable>("tblFascicoli");
+    fascicoli->Open();
+    ASSERT_TRUE(LocateId(fascicoli, "idFascicolo", 120));
+    const struct {
+        bool giorno;
+        int ora;  // -1: none
+        const char* tenuta;
+    } ore[] = {{false, 930, "<null>"}, {true, -1, "0"}, {true, 930, "930"}, {false, -1, "<null>"}};
+    for (const auto& caso : ore) {
+        fascicoli->Edit();
+        if (caso.giorno)
+            SetFieldAsDateTime(fascicoli, "SpedGiorno", Giorno(2026, 3, 10));
+        else
+            ClearField(fascicoli, "SpedGiorno");
+        if (caso.ora >= 0)
+            SetFieldAsInt(fascicoli, "SpedOra", caso.ora);
+        else
+            ClearField(fascicoli, "SpedOra");
+        fascicoli->Post();
+        EXPECT_EQ(Text("select SpedOra from Fascicoli where idFascicolo=120"), caso.tenuta)
+            << caso.giorno << " " << caso.ora;
+    }
+
+    // The dossier's common recipients are those of no content.
+    db::TDataSet* comuni = damCondavero->FindComponent<db::TADOTable>("tblDestinatariComuniFascicolo");
+    comuni->Open();
+    std::vector<int> destinatari;
+    for (comuni->First(); !comuni->Eof(); comuni->Next())
+        destinatari.push_back(GetFieldAsInt(comuni, "idPersona"));
+    EXPECT_EQ(destinatari, std::vector<int>{52});
+
+    db::TDataSet* contenuti = damCondavero->FindComponent<db::TADOTable>("tblContenutiFascicolo");
+    contenuti->Open();
+    for (const auto& [id, nome] : {std::pair{130, "verbale.pdf"}, std::pair{131, "bilancio.pdf"}}) {
+        ASSERT_TRUE(LocateId(contenuti, "idContenutoFascicolo", id));
+        EXPECT_EQ(Utf8(GetFieldAsString(contenuti, "calNomeFile")), nome);
+        EXPECT_EQ(Utf8(GetFieldAsString(contenuti, "calDestinatario")), "(doc. comune)");
+    }
+    const std::string esistente = ::testing::TempDir() + "/condavero_verbale_" + std::to_string(::getpid()) + ".pdf";
+    std::FILE* file = std::fopen(esistente.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    long long righe = 2;
+    for (const char* formato : {"D", "F"}) {
+        Messaggi.clear();
+        RispondiMessaggio(Messaggi);
+        contenuti->Append();
+        SetFieldAsInt(contenuti, "idFascicolo", 120);
+        SetFieldAsString(contenuti, "Formato", formato);
+        SetFieldAsString(contenuti, "Documento", esistente + ".manca");
+        EXPECT_THROW(contenuti->Post(), db::EAbort) << formato;
+        support::CheckModalAnswers();
+        ASSERT_EQ(Messaggi.size(), 1u) << formato;
+        EXPECT_EQ(Messaggi[0], "Devi indicare un Documento esistente!");
+        EXPECT_EQ(contenuti->State(), db::TDataSetState::dsBrowse) << formato;
+        EXPECT_EQ(Int("select count(*) from ContenutiFascicolo where idFascicolo=120"), righe) << formato;
+        contenuti->Append();
+        SetFieldAsInt(contenuti, "idFascicolo", 120);
+        SetFieldAsString(contenuti, "Formato", formato);
+        SetFieldAsString(contenuti, "Documento", esistente);
+        contenuti->Post();
+        ++righe;
+        EXPECT_EQ(Utf8(GetFieldAsString(contenuti, "calNomeFile")),
+                  esistente.substr(esistente.find_last_of('/') + 1)) << formato;
+    }
+    std::remove(esistente.c_str());
+    EXPECT_EQ(Int("select count(*) from ContenutiFascicolo where idFascicolo=120"), 4);
+    // A content deleted takes its own recipients, not another's nor the dossier's common ones.
+    ASSERT_TRUE(LocateId(contenuti, "idContenutoFascicolo", 130));
+    contenuti->Delete();
+    EXPECT_EQ(Int("select count(*) from ContenutiFascicolo where idContenutoFascicolo=130"), 0);
+    EXPECT_EQ(Int("select count(*) from DestinatariFascicolo where idFascicolo=120"), 2);
+    EXPECT_EQ(Int("select count(*) from DestinatariFascicolo where idContenutoFascicolo=131"), 1);
+}
+
+// A new dossier of the kind set beforehand takes its defaults and the description typed, proposed with the kind's
+// name and today's date; only a certified one has legal value.
+TEST_P(RegoleTest, ANewDossierTakesItsKindsDefaultsAndTheDescriptionTyped)
+{
+    Archivio();
+    const support::OrologioFisso orologio(2026, 3, 10, 9);
+    db::TDataSet* fascicoli = damCondavero->FindComponent<db::TADOTable>("tblFascicoli");
+    fascicoli->Open();
+    for (const auto& [tipo, proposta, legale] : {std::tuple{"C", "MultiCerta del 10/03/26", true},
+                                                 std::tuple{"E", "PEC con MultiInvio del 10/03/26", false}}) {
+        SCOPED_TRACE(tipo);
+        damCondavero->TipoFascicoloPredefinito = clsString(tipo);
+        std::string proposto;
+        support::Answer(
+            [&proposto, tipo](vcl::TModalCall& call) {
+                EXPECT_EQ(call.Kind, "frmChiediValore");
+                EXPECT_EQ(call.Caption, "Creazione Fascicolo");
+                proposto = call.Value.toStdString();
+                call.Value = QString::fromUtf8("Fascicolo ") + QString::fromUtf8(tipo);
+                return static_cast<int>(vcl::IDOK);
+            },
+            "descrizione");
+        fascicoli->Append();
+        support::CheckModalAnswers();
+        EXPECT_EQ(proposto, proposta);
+        EXPECT_EQ(Utf8(GetFieldAsString(fascicoli, "Descrizione")), std::string("Fascicolo ") + tipo);
+        EXPECT_EQ(Utf8(GetFieldAsString(fascicoli, "Tipo")), tipo);
+        EXPECT_EQ(Utf8(GetFieldAsString(fascicoli, "TipoSMS")), "T");
+        EXPECT_EQ(Utf8(GetFieldAsString(fascicoli, "Stato")), "B");
+        EXPECT_EQ(Utf8(GetFieldAsString(fascicoli, "PersonalizzaTipo")), "=");
+        EXPECT_EQ(GetFieldAsInt(fascicoli, "idCondominio"), 1);
+        EXPECT_EQ(GetFieldAsBool(fascicoli, "bValoreLegale"), legale);
+        EXPECT_TRUE(GetFieldAsBool(fascicoli, "bBustaChiusa"));
+        for (const char* campo : {"bOttimizzaAffrancatura", "bFronteRetro", "bColori", "bAddebitaAlCondominio",
+                                  "bGraffatura", "bGraffaturaGlobale", "bAccelera", "bCopertinaFAX"})
+            EXPECT_FALSE(GetFieldAsBool(fascicoli, campo)) << campo;
+        fascicoli->Cancel();
+    }
+    damCondavero->TipoFascicoloPredefinito = clsString();
+}
+
+// Each new row of the lookup tables takes its defaults: numbers, flags and letters; a history kind the next order.
+TEST_P(RegoleTest, EachNewLookupRowTakesItsDefaults)
+{
+    Archivio({"insert into TipoStoria(idTipoStoria,Descrizione,Ordine) values(41,'Primo',7)",
+              "insert into TipoStoria(idTipoStoria,Descrizione,Ordine) values(42,'Secondo',3)",
+              "insert into TipiIntervento(idTipoIntervento,TipoInt,Nome) values(51,3,'Ristrutturazione')"});
+    const struct {
+        const char* tabella;
+        std::vector<std::pair<const char*, int>> numeri;
+        std::vector<std::pair<const char*, bool>> segni;
+        std::vector<std::pair<const char*, const char*>> testi;
+    } casi[] = {
+        {"tblTipoDelibere",
+         {{"MilleVal", 2}, {"MilleDiv", 3}, {"PersVal", 2}, {"PersDiv", 3}, {"MilleVal2", 1}, {"MilleDiv2", 2},
+          {"PersVal2", 1}, {"PersDiv2", 2}, {"Confronto", 1}},
+         {{"bInviaPro", true}, {"bInviaAff", false}, {"bInviaUsu", false}, {"bVotaUsu", false}},
+         {}},
+        {"tblTipoStoria", {{"Ordine", 8}}, {{"bRegistroNomine", false}, {"Fatturare", false}}, {}},
+        {"tblTipoFornitori", {}, {{"Unico", true}, {"Banca", false}, {"bRitenutaSuCassa", false}}, {}},
+        {"tblCausali", {{"Segno", -1}}, {{"bRitenuta", false}, {"bSaldo", false}}, {}},
+        {"tblAllegatiFornitore", {{"Tipo", 1}}, {}, {}},
+        {"tblContenutiFascicolo", {{"Tipo", 0}}, {}, {{"Formato", "D"}}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.tabella);
+        db::TDataSet* tabella = damCondavero->FindComponent<db::TADOTable>(caso.tabella);
+        ASSERT_NE(tabella, nullptr);
+        tabella->Open();
+        tabella->Append();
+        for (const auto& [campo, valore] : caso.numeri) {
+            EXPECT_FALSE(IsFieldNull(tabella, campo)) << campo;
+            EXPECT_EQ(GetFieldAsInt(tabella, campo), valore) << campo;
+        }
+        for (const auto& [campo, valore] : caso.segni) {
+            EXPECT_FALSE(IsFieldNull(tabella, campo)) << campo;
+            EXPECT_EQ(GetFieldAsBool(tabella, campo), valore) << campo;
+        }
+        for (const auto& [campo, valore] : caso.testi)
+            EXPECT_EQ(Utf8(GetFieldAsString(tabella, campo)), valore) << campo;
+        tabella->Cancel();
+    }
+    db::TDataSet* contenuti = damCondavero->FindComponent<db::TADOTable>("tblContenutiFascicolo");
+    contenuti->Append();
+    const std::string guid = Utf8(GetFieldAsString(contenuti, "GUID"));
+    EXPECT_EQ(guid.size(), 36u) << guid;
+    EXPECT_EQ(guid.find_first_of("abcdef"), std::string::npos) << guid;
+    contenuti->Cancel();
+    db::TDataSet* interventi = damCondavero->FindComponent<db::TADOTable>("tblTipiIntervento");
+    interventi->Open();
+    ASSERT_TRUE(LocateId(interventi, "idTipoIntervento", 51));
+    EXPECT_EQ(Utf8(GetFieldAsString(interventi, "calTipo").Trim()), "3: Ristrutturazione");
+}
+
+// A unit with an entry stays, told with their number; one without goes. Each list of holders shows a person posted
+// in any of them at once; a group made main where another is stays not main, one based on itself has no base, and a
+// group takes whether its base derives the main one.
+TEST_P(RegoleTest, UnitsHoldersListsAndGroupsFollowTheirRules)
+{
+    Archivio({"insert into Unita(idUnita,idCondominio,Interno,Ordine) values(70,1,'1',1)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(71,1,'2',2)",
+              "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idUnita) "
+              "values(2,3,1,1,0,1,70)",
+              "insert into Gruppi(idGruppo,idCondominio,Nome,bPrincipale,bDerivatoPrincipale) values(40,1,'Fabbricato'," +
+                  sqlEngine->SqlTrue() + "," + sqlEngine->SqlTrue() + ")",
+              "insert into Gruppi(idGruppo,idCondominio,Nome,bPrincipale) values(41,1,'Scala A'," +
+                  sqlEngine->SqlFalse() + ")",
+              "insert into Gruppi(idGruppo,idCondominio,Nome,bPrincipale) values(42,4,'Altro'," +
+                  sqlEngine->SqlTrue() + ")"});
+    db::TDataSet* unita = damCondominio->FindComponent<db::TADOTable>("tblUnita");
+    unita->Open();
+    ASSERT_TRUE(LocateId(unita, "idUnita", 70));
+    RispondiMessaggio(Messaggi);
+    EXPECT_THROW(unita->Delete(), std::runtime_error);
+    support::CheckModalAnswers();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    EXPECT_EQ(Messaggi[0], "Non puoi cancellare questa Unit\xC3\xA0 Immobiliare perch\xC3\xA9 ha 1 Movimenti ad essa "
+                           "collegati!");
+    ASSERT_TRUE(LocateId(unita, "idUnita", 71));
+    unita->Delete();
+    EXPECT_EQ(Int("select count(*) from Unita where idUnita in (70,71)"), 1);
+    EXPECT_EQ(Int("select count(*) from Unita where idUnita=70"), 1);
+
+    // Every list open; a person posted in the first shows in the others of its kind without opening them again.
+    const char* liste[] = {"tblProprietari", "tblAffittuari", "tblUsufruttuari"};
+    for (const char* lista : liste)
+        damCondominio->FindComponent<db::TADOTable>(lista)->Open();
+    db::TDataSet* persone = damCondominio->tblPersone;
+    persone->Open();
+    for (const auto& [tipo, nome] : {std::pair{3, "ENTRAMBI"}, std::pair{4, "USUFRUTTO"}, std::pair{2, "INQUILINO"}}) {
+        persone->Append();
+        SetFieldAsString(persone, "Nominativo", nome);
+        SetFieldAsInt(persone, "Tipo", tipo);
+        persone->Post();
+    }
+    for (const auto& [lista, attesi] : {std::pair{liste[0], "ENTRAMBI,"}, std::pair{liste[1], "ENTRAMBI,INQUILINO,"},
+                                        std::pair{liste[2], "ENTRAMBI,USUFRUTTO,"}}) {
+        db::TDataSet* elenco = damCondominio->FindComponent<db::TADOTable>(lista);
+        std::string nomi;
+        for (elenco->First(); !elenco->Eof(); elenco->Next())
+            nomi += Utf8(GetFieldAsString(elenco, "Nominativo")) + ",";
+        EXPECT_EQ(nomi, attesi) << lista;
+    }
+
+    db::TDataSet* gruppi = damCondominio->tblGruppi;
+    gruppi->Open();
+    ASSERT_TRUE(LocateId(gruppi, "idGruppo", 41));
+    gruppi->Edit();
+    SetFieldAsBool(gruppi, "bPrincipale", true);
+    SetFieldAsInt(gruppi, "idBase", 41);
+    gruppi->Post();
+    EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=41 and bPrincipale=" + sqlEngine->SqlFalse()), 1);
+    EXPECT_EQ(Text("select idBase from Gruppi where idGruppo=41"), "<null>");
+    gruppi->Edit();
+    SetFieldAsInt(gruppi, "idBase", 40);
+    gruppi->Post();
+    EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=41 and idBase=40 and bDerivatoPrincipale=" +
+                  sqlEngine->SqlTrue()),
+              1);
+    // The main group of another condominium is none of this one's: the first made main here stays main.
+    Exec("update Gruppi set bPrincipale=" + sqlEngine->SqlFalse() + " where idGruppo=40");
+    gruppi->Close();
+    gruppi->Open();
+    ASSERT_TRUE(LocateId(gruppi, "idGruppo", 41));
+    gruppi->Edit();
+    SetFieldAsBool(gruppi, "bPrincipale", true);
+    gruppi->Post();
+    EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=41 and bPrincipale=" + sqlEngine->SqlTrue()), 1);
+}
+
+// A new account takes the same defaults in each of its lists: a kind, two flags and a balance.
+TEST_P(RegoleTest, ANewAccountTakesItsDefaultsInEveryList)
+{
+    Archivio();
+    for (const char* nome : {"tblConti", "tblContiView", "tblContiView2"}) {
+        SCOPED_TRACE(nome);
+        db::TDataSet* conti = damCondominio->FindComponent<db::TADOTable>(nome);
+        ASSERT_NE(conti, nullptr);
+        conti->Open();
+        conti->Append();
+        for (const char* campo : {"Tipo", "bNoLiquid", "bInvertiSegnoDebito", "Saldo"})
+            EXPECT_FALSE(IsFieldNull(conti, campo)) << campo;
+        EXPECT_EQ(GetFieldAsInt(conti, "Tipo"), 0);
+        EXPECT_FALSE(GetFieldAsBool(conti, "bNoLiquid"));
+        EXPECT_FALSE(GetFieldAsBool(conti, "bInvertiSegnoDebito"));
+        EXPECT_EQ(GetFieldAsCurrency(conti, "Saldo").Val, 0);
+        conti->Cancel();
+    }
+}
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Databases, RegoleTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);

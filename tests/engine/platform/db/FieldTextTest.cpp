@@ -57,6 +57,9 @@ TEST(ItalianFormatsTest, NumbersByMask)
         {"0", 0.5, "1"},
         {"0.##", 5.01, "5,01"},
         {"000", 1234, "1234"},
+        // A semicolon inside either quote is text, not a section's end.
+        {"\"a;b\" 0", 5, "a;b 5"},
+        {"'a;b' 0;(0)", -5, "(5)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formats::FormatFloat(c.Mask, c.Value), c.Text) << c.Mask << " " << c.Value;
@@ -75,7 +78,8 @@ TEST(ItalianFormatsTest, DatesByMask)
         {"'Anno' yyyy", "Anno 2024"},      {"ddddd", "05/03/2024"},     {"c", "05/03/2024 09:07:03"},
         {"dddddd", "martedì 5 marzo 2024"}, {"dd ddd", "05 mar"},      {"mmm mmmm", "mar marzo"},
         {"h hh n nn s ss", "9 09 7 07 3 03"}, {"hh:mm mm", "09:07 03"}, {"t", "09:07"},
-        {"tt", "09:07:03"},                {"yy yyyy", "24 2024"},
+        {"tt", "09:07:03"},                {"yy yyyy", "24 2024"},        {"h:m", "9:7"},
+        {"hh:m", "09:7"},
     };
     for (const auto& [mask, text] : cases)
         EXPECT_EQ(formats::FormatDateTime(mask, tuesday), text) << mask;
@@ -152,7 +156,7 @@ TEST(ItalianFormatsTest, ReadsWhatAUserTypes)
         {" 9:15 ", "09:15:00"},  {"24:00", nullptr},       {"9:60", nullptr},     {"9:15:60", nullptr},
         {"9:5", nullptr},        {"123:15", nullptr},      {"9:15:", nullptr},    {"9:15:300", nullptr},
         {"915", nullptr},        {"9:1a", nullptr},         {"9:-5", nullptr},     {"-9:15", nullptr},
-        {"9:15:-1", nullptr},
+        {"9:15:-1", nullptr},          {"010:15", nullptr},
     };
     for (const auto& [text, shown] : times) {
         TDateTime time;
@@ -166,7 +170,7 @@ TEST(ItalianFormatsTest, ReadsWhatAUserTypes)
         EXPECT_TRUE(formats::ParseBoolean(yes, b)) << yes;
         EXPECT_TRUE(b) << yes;
     }
-    for (const char* no : {"no", "N", "falso", "f", "false", "0"}) {
+    for (const char* no : {"no", "N", "falso", "f", "false", "0", "\tno\t"}) {
         bool b = true;
         EXPECT_TRUE(formats::ParseBoolean(no, b)) << no;
         EXPECT_FALSE(b) << no;
@@ -367,7 +371,7 @@ TEST_P(FieldTextTest, EachReaderGivesTheColumnsOwnValue)
         TADOQuery query;
         query.SetConnection(&Connection);
         query.CursorType = cursore;
-        query.SetSQL("select Importo, Reale, Intero, Piccolo, Nome, Soldi from Tipi");
+        query.SetSQL("select Importo, Reale, Intero, Piccolo, Nome, Soldi, Attivo from Tipi");
         query.Open();
         TField* importo = query.FieldByName("Importo");
         EXPECT_EQ(importo->AsFloat(), 0.1235);
@@ -382,6 +386,9 @@ TEST_P(FieldTextTest, EachReaderGivesTheColumnsOwnValue)
         EXPECT_EQ(intero->AsString(), "-2147483648");
         EXPECT_EQ(query.FieldByName("Piccolo")->AsString(), "-7");
         EXPECT_EQ(query.FieldByName("Nome")->AsString(), "Rossi");
+        // A yes read straight from its cell gives the text of the column's value, as any other reader.
+        EXPECT_TRUE(query.FieldByName("Attivo")->AsBoolean());
+        EXPECT_EQ(query.FieldByName("Attivo")->AsString(), query.FieldByName("Attivo")->Value().ToString());
         query.Close();
     }
 }

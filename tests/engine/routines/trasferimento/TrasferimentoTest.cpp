@@ -37,6 +37,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -610,6 +611,55 @@ TEST_P(TrasferimentoTest, ARefusedEntryUndoesTheWholeImportAndIsNamed)
     EXPECT_EQ(Int("select count(*) from Condomini"), 2);
 }
 
+// One row refused in each of two tables undoes the whole import: the message names both tables, each with the reason
+// the database gave, and nothing of the archive stays; without the refusals the same archive imports.
+TEST_P(TrasferimentoTest, ARowRefusedInEachOfTwoTablesUndoesTheImportAndNamesBoth)
+{
+    CondominioA();
+    ASSERT_TRUE(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
+    // A statement of its own: a trigger's body holds semicolons.
+    db::TADOConnection connessione(ConnectionString);
+    connessione.Open();
+    if (IsPostgres())
+        connessione.Execute("create or replace function rifiuta() returns trigger as $$ begin raise exception "
+                            "'rifiutato'; end $$ language plpgsql");
+    const std::pair<std::string, std::string> rifiuti[] = {{"Conti", "new.Nome='Cassa'"},
+                                                            {"Movimenti", "new.NoteBrevi='unico'"}};
+    for (const auto& [tabella, condizione] : rifiuti) {
+        const std::string trigger = "create trigger rifiuta_" + tabella + " before insert on " + tabella;
+        connessione.Execute(IsPostgres()
+                                ? trigger + " for each row when (" + condizione + ") execute function rifiuta()"
+                                : trigger + " when " + condizione + " begin select raise(abort,'rifiutato'); end");
+    }
+    std::map<std::string, long long> prima;
+    const std::vector<Blocco> blocchi = Blocchi();
+    for (const Blocco& blocco : blocchi)
+        prima[blocco.Tabella] = Int("select count(*) from " + blocco.Tabella);
+    RispondiMessaggio(Messaggi);
+    EXPECT_FALSE(ImportaCondominio(clsString::FromStdString(Archivio)));
+    support::CheckModalAnswers();
+    ASSERT_EQ(Messaggi.size(), 1u);
+    const std::string& messaggio = Messaggi[0];
+    const std::string inizio = "Il database ha rifiutato righe delle tabelle Conti (";
+    const std::string fine = "): l'importazione \xC3\xA8 stata annullata e non ho importato nulla.";
+    ASSERT_EQ(messaggio.substr(0, inizio.size()), inizio) << messaggio;
+    ASSERT_GT(messaggio.size(), inizio.size() + fine.size()) << messaggio;
+    EXPECT_EQ(messaggio.substr(messaggio.size() - fine.size()), fine) << messaggio;
+    const std::string motivi = messaggio.substr(inizio.size(), messaggio.size() - inizio.size() - fine.size());
+    const std::size_t tra = motivi.find("), Movimenti (");
+    ASSERT_NE(tra, std::string::npos) << messaggio;
+    EXPECT_EQ(motivi.substr(0, tra), motivi.substr(tra + 14)) << "the same reason for both";
+    EXPECT_NE(motivi.find("rifiutato"), std::string::npos) << messaggio;
+    for (const Blocco& blocco : blocchi)
+        EXPECT_EQ(Int("select count(*) from " + blocco.Tabella), prima[blocco.Tabella]) << blocco.Tabella;
+
+    for (const auto& [tabella, condizione] : rifiuti)
+        connessione.Execute("drop trigger rifiuta_" + tabella + (IsPostgres() ? " on " + tabella : std::string()));
+    EXPECT_TRUE(ImportaCondominio(clsString::FromStdString(Archivio)));
+    EXPECT_EQ(Int("select count(*) from Condomini"), prima["Condomini"] + 1);
+    EXPECT_EQ(Int("select count(*) from Movimenti where NoteBrevi='unico'"), 2);
+}
+
 TEST_P(TrasferimentoTest, GroupsThatCannotBeBroughtUpToDateUndoTheWholeImport)
 {
     CondominioA();
@@ -886,6 +936,10 @@ TEST_P(TrasferimentoTest, TheComparisonNamesTheTablesWhoseRowsDiffer)
     copia = NewEngineADO(connessione->ConnectionString);
     copia->SetConnection(connessione.get());
 
+    // Each table is counted once: the script has one block for it.
+    std::set<std::string> tabelle;
+    for (const Blocco& blocco : Blocchi())
+        EXPECT_TRUE(tabelle.insert(blocco.Tabella).second) << blocco.Tabella;
     EXPECT_EQ(ConfrontaArchivi(*copia, 1).ToUtf8().ToStdString(), "");
     connessione->Execute("delete from Movimenti where idMovimento=1000");
     EXPECT_EQ(ConfrontaArchivi(*copia, 1).ToUtf8().ToStdString(),
