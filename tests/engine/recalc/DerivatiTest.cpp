@@ -221,13 +221,22 @@ TEST_P(DerivatiTest, PaymentsFollowTheInstalmentsAndTheCoPersons)
     Sql({"update Persone set bCoPersone=1 where idPersona=101",
          "insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore,Somma) values(1,101,201,1,3)",
          "insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore,Somma) values(1,101,202,2,3)",
+         // A co-person of no share takes no part.
+         "insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore,Somma) values(1,101,203,1,0)",
          "insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata) values(3,1,201,1,500)",
          "insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata) values(3,1,202,1,500)",
          "delete from Movimenti where Derivato<>0"});
     Movimento(4, 4, 1, 45, "100", ",idPersona", ",101");
     ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'V','P','B'"), 1) << Log();
-    EXPECT_EQ(Derivati("idMovimentoBase=4 and idPersona=201"), 333300);
-    EXPECT_EQ(Derivati("idMovimentoBase=4 and idPersona=202"), 666700);
+    // A payment on a chapter of payments is shared alike.
+    Capitolo(47, "Pagamento", "P");
+    Sql({"delete from Movimenti where Derivato<>0"});
+    Movimento(8, 8, 1, 47, "30", ",idPersona", ",101");
+    ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'V','P','B'"), 1) << Log();
+    EXPECT_EQ(RigheMostrate("select idMovimentoBase,idPersona,cast(round(Importo*100) as integer) from Movimenti "
+                            "where Derivato<>0 and idMovimentoBase in(4,8) order by idMovimentoBase,idPersona"),
+              (std::vector<std::string>{"4 | 201 | 3333", "4 | 202 | 6667", "8 | 201 | 1000", "8 | 202 | 2000"}));
+    Sql({"delete from Movimenti where idMovimento=8 or idMovimentoBase=8"});
 
     // A payment with no instalment is reported.
     Movimento(5, 5, 1, 45, "10", ",idPersona", ",999");
@@ -353,6 +362,49 @@ TEST_P(DerivatiTest, AnAutomaticReadingPastTheDigitsKeptExactlyStopsItsTable)
                       std::string::npos)
                 << Log();
     }
+}
+
+// A derived entry takes its share of every amount of its base (withholding, advances and payments of the year, of
+// the account and in all) and the base's dates, flags and document; its base amount is the base's whole.
+TEST_P(DerivatiTest, ADerivedEntryTakesItsShareOfEveryAmountAndTheBasesDatesAndFlags)
+{
+    Base();
+    Capitolo(40, "Diviso", "D");
+    Capitolo(50, "Uno", "U");
+    Capitolo(51, "Due", "U");
+    Derivato(40, 50, "3", "0", 1);
+    Derivato(40, 51, "1", "0", 2);
+    const std::string t = Engine->SqlTrue();
+    const std::string f = Engine->SqlFalse();
+    Movimento(1, 1, 1, 40, "100",
+              ",Acconti,Pagato,PagatoRit,AccontiEse,PagatoEse,PagatoRitEse,AccontiGes,PagatoGes,PagatoRitGes,"
+              "DataPagamento,DataPagRit,MovDataDal,MovDataAl,bNoStato,bNoCC,NumeroDocumento",
+              ",8,40,4,4,20,2,12,16,8,'2023-03-01','2023-04-01','2023-01-01','2023-06-30'," + t + "," + f + ",'F1'");
+    Exec("insert into MovCU(idEsercizio,idMovimento,CU09) values(2,1,20)");
+    Contesto("1");
+    int conta = 0;
+    ASSERT_EQ(RipartisciDerivatiMovimento(Gestione, 1, 40, true, conta), 1) << Log();
+    std::string colonne = "Derivato,idCapitolo";
+    for (const char* c : {"Importo", "ImportoBase", "Ritenuta", "Acconti", "Pagato", "PagatoRit", "AccontiEse",
+                          "PagatoEse", "PagatoRitEse", "AccontiGes", "PagatoGes", "PagatoRitGes"})
+        colonne += std::string(",cast(round(") + c + "*100) as integer)";
+    EXPECT_EQ(RigheMostrate("select " + colonne +
+                            ",DataPagamento,DataPagRit,MovDataDal,MovDataAl,bNoStato,bNoCC,NumeroDocumento from "
+                            "Movimenti where idMovimentoBase=1 order by Derivato"),
+              (std::vector<std::string>{
+                  "1 | 50 | 7500 | 10000 | 1500 | 600 | 3000 | 300 | 300 | 1500 | 150 | 900 | 1200 | 600 | "
+                  "01/03/2023 | 01/04/2023 | 01/01/2023 | 30/06/2023 | 1 | 0 | F1",
+                  "2 | 51 | 2500 | 10000 | 500 | 200 | 1000 | 100 | 100 | 500 | 50 | 300 | 400 | 200 | "
+                  "01/03/2023 | 01/04/2023 | 01/01/2023 | 30/06/2023 | 1 | 0 | F1"}));
+    // A manual split takes each of its parts, a negative one too.
+    Capitolo(41, "A mano", "M");
+    Movimento(2, 2, 1, 41, "100");
+    Sql({"insert into ImportiDerivati(idMovimento,idCapitolo,Importo,Ordine) values(2,50,120,1)",
+         "insert into ImportiDerivati(idMovimento,idCapitolo,Importo,Ordine) values(2,51,-20,2)"});
+    ASSERT_EQ(RipartisciDerivatiMovimento(Gestione, 2, 41, true, conta), 1) << Log();
+    EXPECT_EQ(RigheMostrate("select Derivato,idCapitolo,cast(round(Importo*100) as integer) from Movimenti where "
+                            "idMovimentoBase=2 order by Derivato"),
+              (std::vector<std::string>{"1 | 50 | 12000", "2 | 51 | -2000"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, DerivatiTest, ::testing::Values("SQLite", "PostgreSQL"),

@@ -70,6 +70,9 @@ TEST_P(EsitiMAVTest, AnOutcomeMarksItsCondominiumsRowsAndUnknownProfilesAreSetAs
          "insert into EsitiMAV(idEsitoMAV,idCondominio,Errato,ProfiloUuid,cbi) values(2,0," + F +
              ",'ignoto','" + Cbi(flusso) + "')",
          "insert into EsitiMAV(idEsitoMAV,idCondominio,Errato,ProfiloUuid,cbi) values(3,0," + F +
+             ",'altro','" + Cbi(flusso) + "')",
+         // Met again after another: still named once.
+         "insert into EsitiMAV(idEsitoMAV,idCondominio,Errato,ProfiloUuid,cbi) values(9,0," + F +
              ",'ignoto','" + Cbi(flusso) + "')",
          "insert into EsitiMAV(idEsitoMAV,idCondominio,Errato,ProfiloUuid,cbi) values(4,1," + F +
              ",'','QUJDREVG')"};
@@ -91,7 +94,7 @@ TEST_P(EsitiMAVTest, AnOutcomeMarksItsCondominiumsRowsAndUnknownProfilesAreSetAs
     EXPECT_EQ(Text("select CausaleIncasso from RigheMAV where idRigaMAV=7"), "07100");
     // The row of another condominium named by the same flow stays as it was.
     EXPECT_EQ(Text("select TipoEsito from RigheMAV where idRigaMAV=8"), "<null>");
-    EXPECT_EQ(Int("select count(*) from EsitiMAV where Errato=" + std::string("1")), 2);
+    EXPECT_EQ(Int("select count(*) from EsitiMAV where Errato=" + std::string("1")), 3);
     EXPECT_EQ(Int("select count(*) from EsitiMAV where idEsitoMAV in(1,4) and Errato=" + std::string("1")), 0);
     std::string tutti;
     for (const std::string& m : Messaggi)
@@ -99,6 +102,7 @@ TEST_P(EsitiMAVTest, AnOutcomeMarksItsCondominiumsRowsAndUnknownProfilesAreSetAs
     const std::size_t primo = tutti.find("ignoto");
     EXPECT_NE(primo, std::string::npos) << tutti;
     EXPECT_EQ(tutti.find("ignoto", primo + 1), std::string::npos) << tutti;
+    EXPECT_NE(tutti.find(":\n\nignoto\naltro|"), std::string::npos) << tutti;
     EXPECT_NE(tutti.find("#4 non"), std::string::npos) << tutti;
     // The paid form of the other condominium's row is named, not lost without a word.
     EXPECT_NE(tutti.find("Dell'esito #1 non ho registrato 1 pagamento:\nil pagamento di 5,00 del 11/05/2023 per la riga "

@@ -1,5 +1,6 @@
 #include "tests/engine/rules/ArchivioFixture.h"
 
+#include "engine/VornBase/clsDateTime.h"
 #include "engine/VornBase/clsString.h"
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
@@ -7,6 +8,7 @@
 #include "engine/routines/Bollettini.h"
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/TDataSet.h"
+#include "engine/recalc/IncassiMAV.h"
 #include "engine/recalc/IncassiRate.h"
 #include "engine/recalc/ScadenzeRate.h"
 #include "tests/support/ModalTest.h"
@@ -281,6 +283,88 @@ TEST_P(IncassiRateTest, TheScheduleHoldsEachDueDatesQuotasAndItsTextFilledIn)
     Gestione.Fine = db::EncodeDateTime({2026, 6, 30}).Val;
     ASSERT_EQ(TestoScadenzeRateGestione(Gestione, scadenze, 3, nullptr), 1);
     EXPECT_EQ(scadenze[0].TestoRata.ToStdString(), "2025/2026 2025 2026");
+}
+
+// A MAV receipt of a unit (given, or the one its person holds alone) goes to the instalments chapter with its unit;
+// one of a person holding none to the payments chapter, with no unit. It is dated the day paid, else the due date,
+// less its expenses; with the account's two MAV chapters it is split into the receipt and the expenses, each part on
+// its chapter and registered on the flow's account.
+TEST_P(IncassiRateTest, AMAVReceiptGoesToItsUnitsChapterOrItsPersonsAndSplitsItsExpenses)
+{
+    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(44,1,'Verdi',3)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Competenza,Ordine,idCausale) "
+              "values(31,2,'Versamenti','V',1,'I',2,100)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Competenza,Ordine,idCausale) "
+              "values(32,2,'Incassi MAV','U',1,'I',3,100)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Competenza,Ordine,idCausale) "
+              "values(33,2,'Spese MAV','U',-1,'I',4,100)",
+              "insert into Conti(idConto,idCondominio,Nome,Tipo) values(5,1,'Banca',0)",
+              "insert into RigheMAV(idRigaMAV,idGestione,idPersona,Importo,Scadenza) values(301,3,42,101.5,'2025-01-31')",
+              "insert into RigheMAV(idRigaMAV,idGestione,idPersona,Importo,Scadenza) values(302,3,43,101.5,'2025-01-31')",
+              "insert into RigheMAV(idRigaMAV,idGestione,idPersona,Importo,Scadenza) values(303,3,44,101.5,'2025-01-31')",
+              "insert into RigheMAV(idRigaMAV,idGestione,idPersona,Importo,Scadenza) values(304,3,44,101.5,'2025-01-31')",
+              "insert into RigheMAV(idRigaMAV,idGestione,idPersona,Importo,Scadenza) values(305,3,42,101.5,'2025-01-31')"});
+    struct Caso {
+        int Riga;
+        int Persona;
+        int Unita;
+        bool Pagato;
+        int Spese;
+        const char* Data;
+        std::string Movimento;
+    };
+    // The amounts are 101.50 each: less 1.50 of expenses where there are.
+    const std::vector<Caso> casi = {
+        {301, 42, 80, true, 0, "2025-02-03", "301 | 30 | 80 | 42 | 10150"},
+        {302, 43, 0, false, 0, "2025-01-31", "302 | 30 | 81 | 43 | 10150"},
+        {303, 44, 0, true, 0, "2025-02-03", "303 | 31 | 0 | 44 | 10150"},
+        {304, 44, 0, false, 150, "2025-01-31", "304 | 31 | 0 | 44 | 10000"},
+        {305, 42, 0, true, 150, "2025-02-03", "305 | 32 | 80 | 42 | 10000"},
+    };
+    clsImpostazioniMAV impostazioni;
+    impostazioni.idConto = 5;
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Riga);
+        // The last receipt finds the account's MAV chapters.
+        if (caso.Riga == 305) {
+            Exec("update Gestioni set idCapMAV=32,idCapSpeseMAV=33 where idGestione=3");
+            impostazioni.Riseleziona = true;
+        }
+        clsIncassoMAV incasso;
+        incasso.id = caso.Riga;
+        incasso.debtorCode = caso.Persona;
+        incasso.idUnita = caso.Unita;
+        incasso.idGestione = 3;
+        incasso.causalCode = vornbase::clsString("07000");
+        incasso.amount = 10150;
+        incasso.spese = caso.Spese;
+        incasso.dueDate = vornbase::clsDateTime::InitFromParts(2025, 1, 31);
+        if (caso.Pagato)
+            incasso.paymentDate = vornbase::clsDateTime::InitFromParts(2025, 2, 3);
+        incasso.description = vornbase::clsString("Rata MAV");
+        EXPECT_TRUE(RegistraIncassiMAV(incasso, impostazioni, false));
+        const std::string dove = " from Movimenti where idRigaMAV=" + std::to_string(caso.Riga);
+        EXPECT_EQ(RigheMostrate("select idRigaMAV,idCapitolo,coalesce(idUnita,0),idPersona,"
+                                "cast(round(Importo*100) as integer)" + dove),
+                  std::vector<std::string>{caso.Movimento});
+        EXPECT_EQ(Int("select count(*)" + dove + " and Tipo=1 and idGestione=3 and NoteBrevi='Rata MAV' and Data='" +
+                      caso.Data + "'"),
+                  1);
+        EXPECT_EQ(Int("select idMovimento from RigheMAV where idRigaMAV=" + std::to_string(caso.Riga)),
+                  Int("select idMovimento" + dove));
+    }
+    EXPECT_EQ(impostazioni.Registrate, 5);
+    EXPECT_EQ(impostazioni.Rifiutate, 0);
+    // Without the MAV chapters nothing is split; with them, the receipt and the expenses each on their chapter.
+    EXPECT_EQ(RigheMostrate("select Ordine,idCapitolo,coalesce(idUnita,0),cast(round(Importo*100) as integer),NoteDer "
+                            "from ImportiDerivati where idMovimento in(select idMovimento from Movimenti where "
+                            "idRigaMAV is not null) order by idMovimento,Ordine"),
+              (std::vector<std::string>{"1 | 30 | 80 | 10150 | Incasso - Rata MAV", "2 | 33 | 80 | 150 | Spese - Rata MAV"}));
+    EXPECT_EQ(RigheMostrate("select cast(round(MovCC.Importo*100) as integer),Movimenti.idRigaMAV from MovCC inner join "
+                            "Movimenti on MovCC.idMovimento=Movimenti.idMovimento where MovCC.idConto=5 order by "
+                            "Movimenti.idRigaMAV,MovCC.Importo"),
+              (std::vector<std::string>{"10150 | 301", "10150 | 302", "10150 | 303", "10000 | 304", "150 | 305",
+                                        "10150 | 305"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, IncassiRateTest, ::testing::Values("SQLite", "PostgreSQL"),

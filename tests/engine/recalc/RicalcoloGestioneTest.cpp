@@ -600,20 +600,65 @@ TEST_P(RicalcoloGestioneTest, AStoredAmountBeyondWhatTheCardsTakeNamesItsEntry)
 TEST_P(RicalcoloGestioneTest, AMissingInterestChapterIsTheOnlyCauseNamed)
 {
     StradaMaestra();
-    Gestione.CalcolaInteressi = true;
-    Gestione.Interessi = db::Currency::FromScaled(100000);
-    EXPECT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 0);
-    // The errors of the log: the cause, then the run's end.
-    const std::string log = Utf8Log();
-    std::vector<std::string> errori;
-    for (std::size_t i = log.find("errore\t"); i != std::string::npos; i = log.find("errore\t", i + 1))
-        errori.push_back(log.substr(i, log.find('\n', i) - i));
-    const std::vector<std::string> attesi = {
-        "errore\tManca il Capitolo per la registrazione degli Interessi di Mora",
-        "errore\tIl ricalcolo della Gestione non \xC3\xA8 stato completato correttamente."};
-    EXPECT_EQ(errori, attesi) << log;
-    EXPECT_EQ(Int("select count(*) from SubentriSaldi"), 0);
-    EXPECT_TRUE(Gestione.bErroreRiparto);
+    // The interest is reckoned on every run of a batch, the last or not.
+    for (const bool ultima : {false, true}) {
+        SCOPED_TRACE(ultima);
+        Gestione.RigheLog.Clear();
+        Gestione.CalcolaInteressi = true;
+        Gestione.Interessi = db::Currency::FromScaled(100000);
+        clsOpzioniRicalcolo opzioni = Opzioni(1);
+        opzioni.bUltima = ultima;
+        EXPECT_EQ(RicalcolaGestione(Gestione, opzioni), 0);
+        // The errors of the log: the cause, then the run's end.
+        const std::string log = Utf8Log();
+        std::vector<std::string> errori;
+        for (std::size_t i = log.find("errore\t"); i != std::string::npos; i = log.find("errore\t", i + 1))
+            errori.push_back(log.substr(i, log.find('\n', i) - i));
+        const std::vector<std::string> attesi = {
+            "errore\tManca il Capitolo per la registrazione degli Interessi di Mora",
+            "errore\tIl ricalcolo della Gestione non \xC3\xA8 stato completato correttamente."};
+        EXPECT_EQ(errori, attesi) << log;
+        EXPECT_EQ(Int("select count(*) from SubentriSaldi"), 0);
+        EXPECT_TRUE(Gestione.bErroreRiparto);
+    }
+}
+
+// Which steps run on which run of a batch: the archive's and the holders' checks on the first, the statement items
+// and the cleaning of rows of no account on the last (the late interest on every one: above).
+TEST_P(RicalcoloGestioneTest, EachStepRunsOnTheRunsOfTheBatchItsPlaceNames)
+{
+    StradaMaestra();
+    Sql({"insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo,Segno,Iniziale,Finale,StampaSuStato,Manuale) "
+         "values(81,1,2,'Crediti verso condomini','R',1,0,0," + Engine->SqlTrue() + "," + Engine->SqlFalse() + ")"});
+    struct Caso {
+        bool prima;
+        bool ultima;
+    };
+    for (const Caso c : {Caso{false, false}, Caso{true, false}, Caso{false, true}, Caso{true, true}}) {
+        SCOPED_TRACE(std::to_string(c.prima) + std::to_string(c.ultima));
+        Exec("update Voci set Finale=0 where idVoce=81");
+        Exec("insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,Saldo) values(1,null,1,20,5)");
+        clsOpzioniRicalcolo o = Opzioni(1);
+        o.bPrima = c.prima;
+        o.bUltima = c.ultima;
+        ASSERT_EQ(RicalcolaGestione(Gestione, o), 1) << Utf8Log();
+        EXPECT_EQ(Importo("select Finale from Voci where idVoce=81"), c.ultima ? 10000000 : 0);
+        EXPECT_EQ(Int("select count(*) from SaldiTabelle where idGestione is null"), c.ultima ? 0 : 1);
+        Exec("delete from SaldiTabelle where idGestione is null");
+    }
+    // A period ended before the year's end and an entry's competence ending before it starts: the first run mends
+    // both and completes; another finds the days without holder.
+    for (const bool prima : {false, true}) {
+        SCOPED_TRACE(prima);
+        Exec("update Subentri set UniAl='2023-11-30' where idSubentro=1");
+        Exec("update Movimenti set MovDataDal='2023-05-01',MovDataAl='2023-04-01' where idMovimento=1");
+        clsOpzioniRicalcolo o = Opzioni(1);
+        o.bPrima = prima;
+        o.bUltima = false;
+        EXPECT_EQ(RicalcolaGestione(Gestione, o), prima ? 1 : 0) << Utf8Log();
+        EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=1 and UniAl>'2023-12-30'"), prima ? 1 : 0);
+        EXPECT_EQ(Text("select MovDataAl from Movimenti where idMovimento=1"), prima ? "<null>" : "01/04/2023");
+    }
 }
 
 // An amount the allocation cannot bring to anybody is named with its entry and its cause, also within the

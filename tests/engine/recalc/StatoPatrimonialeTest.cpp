@@ -76,6 +76,11 @@ protected:
     {
         return Text("select Testo from DettaglioVoci where idEsercizio=2 and Ordine=" + std::to_string(ordine));
     }
+    // A column of amounts as cents, the same on every database.
+    static std::string Cents(const std::string& colonna)
+    {
+        return "cast(round(" + colonna + "*100) as integer)";
+    }
     bool ErroreSP()
     {
         return Int("select count(*) from Esercizi where idEsercizio=2 and bErroreSP=" + Engine->SqlTrue()) == 1;
@@ -240,6 +245,8 @@ TEST_P(StatoPatrimonialeTest, PaymentsForEarlierYearsFollowTheItemIntoThisYear)
         {"instalments",
          {"update Causali set bRitenuta=" + f + " where idCausale=60", "update Capitoli set Tipo='V' where idCapitolo=35"},
          0, 0, 0, 400000, "\"VERSAMENTI PER COMPETENZA (*)\""},
+        {"instalments chapter", {"update Capitoli set Tipo='R' where idCapitolo=35"}, 0, 0, 0, 400000,
+         "\"VERSAMENTI PER COMPETENZA (*)\""},
     };
     for (const Caso& c : casi) {
         for (const std::string& sql : c.preparazione)
@@ -255,6 +262,76 @@ TEST_P(StatoPatrimonialeTest, PaymentsForEarlierYearsFollowTheItemIntoThisYear)
         EXPECT_EQ(Dettaglio(3).substr(0, c.riga.size()), c.riga) << c.nome;
         EXPECT_EQ(Importo("select Uscite from VociCE where idVoceCE=72"), c.competenza == 0 ? 400000 : 0) << c.nome;
     }
+}
+
+// Every kind of actual entry on its item and in its explanation line, every column: an expense with withholding,
+// advances and payments of other years (2), one not to allocate (3), an instalments chapter of an item of no name
+// left off the sheet (4), a payment item of no name (5), an item left off the sheet (6), an income (7). The whole
+// table of items follows.
+TEST_P(StatoPatrimonialeTest, EachEntrysLineShowsEveryColumnAndTheItemsTakeTheirWholeSums)
+{
+    Voci();
+    Saldi(-600, -400, -234.5);
+    const std::string t = Engine->SqlTrue();
+    const std::string f = Engine->SqlFalse();
+    const std::string voce = "insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo,Segno,Iniziale,Finale,"
+                             "StampaSuStato,Manuale) values(";
+    const std::string capitolo = "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,idVoce) values(";
+    const std::string movimento =
+        "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Ritenuta,"
+        "Pagato,PagatoRit,PagatoEse,PagatoRitEse,Acconti,AccontiEse,AccontiGes,PagatoGes,PagatoRitGes,bNonRipartire,"
+        "Data) values(";
+    Sql({voce + "96,1,2,'','A',1,0,2," + f + "," + f + ")", voce + "97,1,2,'','V',1,0,3," + t + "," + f + ")",
+         voce + "98,1,2,'Fuori stato','A',-1,0,4," + f + "," + f + ")",
+         voce + "99,1,2,'Rimborsi','A',1,0,6," + t + "," + f + ")",
+         // The result's opening is replaced, not added to.
+         "update Voci set Iniziale=2 where idVoce=83",
+         capitolo + "37,2,'Rate','R',1,96)", capitolo + "38,2,'Versamenti','U',1,97)",
+         capitolo + "39,2,'Nascosto','U',-1,98)", capitolo + "40,2,'Rimborso','U',1,99)",
+         movimento + "2,2,3,1,5,0,34,600,120,300,80,200,60,50,40,30,11,12," + f + ",'2023-04-01')",
+         movimento + "3,2,3,1,6,0,34,999,0,70,20,70,20,10,5,4,0,0," + t + ",'2023-04-02')",
+         "insert into MovCU(idEsercizio,idMovimento,CU09) values(2,2,120)",
+         movimento + "4,2,3,1,7,0,37,300,0,100,0,100,0,0,0,0,0,0," + f + ",'2023-04-03')",
+         movimento + "5,2,3,1,8,0,38,50,0,50,0,50,0,0,0,0,0,0," + f + ",'2023-04-04')",
+         movimento + "6,2,3,1,9,0,39,10,0,0,0,0,0,0,0,0,0,0," + f + ",'2023-04-05')",
+         movimento + "7,2,3,1,10,0,40,80,0,30,0,30,0,0,0,0,0,0," + f + ",'2023-04-06')",
+         // Cashed on the year's first day: in the closing balance of the account, not in its opening.
+         "insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idCausale,Importo,Data,IgnoraMovCC) "
+         "values(1,61,2,2,62,25,'2023-01-01'," + f + ")"});
+    ASSERT_EQ(RicalcolaVoci(Gestione), 1) << Utf8Log();
+    EXPECT_EQ(RigheMostrate("select idVoce," + Cents("Iniziale") + "," + Cents("Finale") +
+                            ",AttPass from Voci where idEsercizio=2 order by idVoce"),
+              (std::vector<std::string>{"81 | 0 | 0 | -1", "82 | 0 | 123450 | 1", "83 | 200 | -141456 | 1",
+                                        "84 | 0 | -18006 | 1", "85 | 0 | -36456 | 1", "86 | 0 | 0 | -1",
+                                        "87 | 500 | 125000 | -1", "88 | 100000 | 152500 | 1", "89 | 0 | 700 | -1",
+                                        "90 | 0 | 20000 | 1", "95 | 0 | 6000 | -1", "96 | 0 | 20000 | 1",
+                                        "97 | 0 | 0 | 1", "98 | 0 | 1000 | -1", "99 | 0 | 5000 | 1"}));
+    std::vector<std::string> righe;
+    for (int ordine = 1; ordine < Int("select count(*) from DettaglioVoci where idEsercizio=2"); ++ordine)
+        righe.push_back(Dettaglio(ordine));
+    EXPECT_EQ(righe, (std::vector<std::string>{
+                         "\"Spese\"\t-1\tA\t\"Ordinaria\"\t\"10/03/23 4/0\"\t\"Manutenzione\"\t-1234,56\t234,56\t234,56\t"
+                         "0,00\t-234,56\t-1000,00\t0,00\t0,00\t0,00\t0,00\t0,00\t0,00\t-234,56\t0,00\t0,00\t-234,56\t0,00\t"
+                         "0,00\t0,00\t0,00\t-1000,00",
+                         "\"Spese\"\t-1\tA\t\"Ordinaria\"\t\"01/04/23 5/0\"\t\"Manutenzione\"\t-600,00\t220,00\t260,00\t"
+                         "-40,00\t-240,00\t-280,00\t-40,00\t-60,00\t-60,00\t0,00\t-120,00\t-50,00\t-300,00\t-80,00\t"
+                         "-40,00\t-200,00\t-60,00\t-30,00\t-11,00\t-12,00\t-130,00",
+                         "\"Spese\"\t-1\tA\t\"Ordinaria\"\t\"02/04/23 6/0\"\t\"Manutenzione\"\t-100,00\t90,00\t95,00\t"
+                         "-5,00\t-70,00\t-5,00\t0,00\t-20,00\t0,00\t0,00\t-20,00\t-10,00\t-70,00\t-20,00\t0,00\t-70,00\t"
+                         "-20,00\t0,00\t0,00\t0,00\t0,00",
+                         "\"VERSAMENTI PER COMPETENZA (*)\"\t1\tA\t\"Ordinaria\"\t\"03/04/23 7/0\"\t\"Rate\"\t300,00\t"
+                         "200,00\t200,00\t0,00\t100,00\t0,00\t0,00\t0,00\t0,00\t200,00\t0,00\t0,00\t100,00\t0,00\t0,00\t"
+                         "100,00\t0,00\t0,00\t0,00\t0,00\t200,00",
+                         "\"VERSAMENTO RATE\"\t1\tV\t\"Ordinaria\"\t\"04/04/23 8/0\"\t\"Versamenti\"\t50,00\t0,00\t0,00\t"
+                         "0,00\t50,00\t0,00\t0,00\t0,00\t0,00\t0,00\t0,00\t0,00\t50,00\t0,00\t0,00\t50,00\t0,00\t0,00\t"
+                         "0,00\t0,00\t0,00",
+                         "\"Rimborsi\"\t1\tA\t\"Ordinaria\"\t\"06/04/23 10/0\"\t\"Rimborso\"\t80,00\t50,00\t50,00\t0,00\t"
+                         "30,00\t50,00\t0,00\t0,00\t0,00\t0,00\t0,00\t0,00\t30,00\t0,00\t0,00\t30,00\t0,00\t0,00\t0,00\t"
+                         "0,00\t50,00",
+                         "(*) DA ALTRI ESERCIZI"}));
+    EXPECT_EQ(RigheMostrate("select idVoceCE," + Cents("Entrate") + "," + Cents("Uscite") +
+                            " from VociCE where idEsercizio=2 order by idVoceCE"),
+              (std::vector<std::string>{"70 | 100000 | 0", "71 | 0 | 152500", "72 | 0 | 0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, StatoPatrimonialeTest, ::testing::Values("SQLite", "PostgreSQL"),

@@ -19,6 +19,8 @@ protected:
              "idVoceCE) values(32,2,'Versamenti','V',20,10,100,0,0,1,70)",
              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno,"
              "idVoceCE) values(33,2,'Manuale','U',20,10,100,0,0,-1,71)",
+             "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno,"
+             "idVoceCE) values(34,2,'Saldi','S',20,10,100,0,0,1,70)",
              "insert into VociCE(idVoceCE,idEsercizio,Nome,TipoVoceCE,Ricavi,Costi,Entrate,Uscite) "
              "values(70,2,'Spese','N',1,1,1,1)",
              "insert into VociCE(idVoceCE,idEsercizio,Nome,TipoVoceCE,Ricavi,Costi,Entrate,Uscite) "
@@ -34,13 +36,16 @@ protected:
             "PagatoEse,PagatoRitEse,bNonRipartire,bIgnora,Data) values(";
         Sql({colonne + "1,2,3,1,1,0,30,1200,800,100," + f + "," + f + ",'2023-03-10')",
              colonne + "2,2,3,1,2,0,31,200,0,0," + f + "," + f + ",'2023-03-11')",
-             // None of these counts: budget, instalment chapter, flagged entries, an account left out of the report.
+             // None of these counts: budget, instalment chapter, flagged entries, an account left out of the report,
+             // an owners' balance.
              colonne + "3,2,3,0,1,0,30,5000,5000,0," + f + "," + f + ",'2023-03-12')",
              colonne + "4,2,3,1,3,0,32,300,300,0," + f + "," + f + ",'2023-03-13')",
              colonne + "5,2,3,1,4,0,30,70,70,0," + t + "," + f + ",'2023-03-14')",
              colonne + "6,2,3,1,5,0,30,80,80,0," + f + "," + t + ",'2023-03-15')",
              colonne + "7,2,4,1,1,0,30,90,90,0," + f + "," + f + ",'2023-03-16')",
-             colonne + "8,2,3,1,6,0,33,40,40,0," + f + "," + f + ",'2023-03-17')"});
+             colonne + "8,2,3,1,6,0,33,40,40,0," + f + "," + f + ",'2023-03-17')",
+             // The owners' opening balances are no income.
+             colonne + "9,2,3,1,7,0,34,500,500,0," + f + "," + f + ",'2023-03-18')"});
         Contesto();
     }
     std::string Riga(int id)

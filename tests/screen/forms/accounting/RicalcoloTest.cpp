@@ -218,8 +218,20 @@ TEST_P(RicalcoloFormTest, TheChoiceFollowsTheStatesOfTheAccounts)
         };
         // The first account chosen is dropped by a click as any other; closed, a second click leaves it out.
         ASSERT_EQ(form.GestioniScelte.GetValue(0), perStato[8]);
+        // What the grid shows of an account: "Sì" on white when chosen, the first chosen too; "No" on grey.
+        const auto mostrata = [&form](int id) {
+            EXPECT_TRUE(LocateId(form.tblGestioniView.get(), "idGestione", id)) << id;
+            const db::TField* campo = form.tblGestioniView->FindField("calCheck");
+            vcl::TColor fondo = vcl::clWhite;
+            vcl::TColor testo = vcl::clBlack;
+            form.dbgGestioni->OnSelectBackColor(nullptr, 0, 0, form.tblGestioniView.get(), fondo, testo);
+            return (campo != nullptr ? campo->AsString() : std::string("?")) + (fondo == vcl::clWhite ? "" : " grigio");
+        };
+        for (int stato : {8, 0, 4, 5, 7})
+            EXPECT_EQ(mostrata(perStato[stato]), stato == 5 || stato == 7 ? "No grigio" : "S\u00EC") << stato;
         clic(perStato[8]);
         EXPECT_EQ(form.GestioniScelte.IndexOf(perStato[8]), -1);
+        EXPECT_EQ(mostrata(perStato[8]), "No grigio");
         clic(perStato[8]);
         EXPECT_EQ(form.GestioniScelte.IndexOf(perStato[8]), -1);
         // A click on the choice of a closed account (from state 5 on) does not choose it.
