@@ -1852,6 +1852,38 @@ TEST(PlaceFinishedFileTest, AReplacedFileKeepsItsModeANewOneIsTheOwnersAlone)
     }
 }
 
+// A source that cannot be read to its end (a folder), a missing one, or a copy the disk has no room for: false, and
+// the target keeps what it held, with nothing beside it.
+TEST(PlaceFinishedFileTest, ASourceNotReadWholeOrADiskFullLeavesTheTargetAsItWas)
+{
+    const TemporaryFolder work("condavero-esporta-");
+    ASSERT_FALSE(work.Path().empty());
+    const std::string cartella = work.Path() + "/cartella";
+    fs::create_directory(cartella);
+    const std::string grande = work.Path() + "/grande";
+    std::ofstream(grande) << std::string(300000, 'g');
+    const TemporaryFolder target("condavero-prova-");
+    const std::string file = target.Path() + "/archivio.qfa";
+    for (const auto& [source, limite] : {std::pair{cartella, 0}, std::pair{work.Path() + "/manca", 0},
+                                         std::pair{grande, 100000}}) {
+        SCOPED_TRACE(source);
+        std::ofstream(file) << "vecchio";
+        bool posto = true;
+        {
+            std::optional<support::FileSizeLimit> discoPieno;
+            if (limite > 0) {
+                discoPieno.emplace(limite);
+                ASSERT_TRUE(discoPieno->Set());
+            }
+            posto = PlaceFinishedFile(work, source, file);
+        }
+        EXPECT_FALSE(posto);
+        std::ifstream in(file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "vecchio");
+        EXPECT_EQ(support::FileSotto(target.Path()).size(), 1u) << "nothing beside it";
+    }
+}
+
 // Every file a gone run noted beside its targets goes at the next start, with its work folder; the user's own files
 // beside them stay.
 TEST(PlaceFinishedFileTest, EveryHalfFileAGoneRunNotedIsRemovedAtTheNextStart)
