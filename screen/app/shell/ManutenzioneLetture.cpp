@@ -38,11 +38,4 @@ int Intero(const std::string& sql, int id)
     return valore ? static_cast<int>(valore->ToInt64()) : 0;
 }
 
-int InteroPerNome(const std::string& sql, int id, const QString& nome)
-{
-    const std::optional<db::Value> valore =
-        Primo(sql, {{"id", db::Value(static_cast<std::int64_t>(id))}, {"nome", db::Value(nome.toStdString())}});
-    return valore ? static_cast<int>(valore->ToInt64()) : 0;
-}
-
 }  // namespace manutenzione

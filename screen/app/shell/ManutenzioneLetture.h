@@ -1,5 +1,5 @@
 #pragma once
-// The maintenance form's lookups: one value of a select whose ":id" (or ":nome") is bound, never written into the
+// The maintenance form's lookups: one value of a select whose ":id" is bound, never written into the
 // text. A missing row, a null or a failure give the empty text or 0.
 #include <QString>
 
@@ -9,7 +9,5 @@ namespace manutenzione {
 
 QString Testo(const std::string& sql, int id);
 int Intero(const std::string& sql, int id);
-// ":id" bound to the id and ":nome" to the text.
-int InteroPerNome(const std::string& sql, int id, const QString& nome);
 
 }  // namespace manutenzione

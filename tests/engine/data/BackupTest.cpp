@@ -1703,9 +1703,12 @@ TEST_P(BackupTest, TheNextStartSweepsTheCopiesAGoneBackupBeganInEveryBackupsFold
     struct Case {
         std::string File;
         bool Stays;
+        // Another user's, when this run may give it one: it stays.
+        bool Others = false;
     };
     std::vector<Case> cases = {
         {copies + "/.condavero_sql.X.20260101120000.dat.parziale-" + std::to_string(gone), false},
+        {stick + "/.condavero_sql.X.20260101120002.dat.parziale-" + std::to_string(gone), false, true},
         {stick + "/.condavero_sql.X.20260101120000.dat.parziale-" + std::to_string(gone), false},
         {stick + "/.condavero_sql.X.20260101120001.dat.parziale-" + std::to_string(living), true},
         // A restore's copy goes with the journal it left.
@@ -1723,9 +1726,10 @@ TEST_P(BackupTest, TheNextStartSweepsTheCopiesAGoneBackupBeganInEveryBackupsFold
         cases.push_back({Root + "/Archivi/.condavero.db.ripristino-" + std::to_string(gone) + "-AbC123", false});
         cases.push_back({Root + "/Archivi/.condavero.db.ripristino-" + std::to_string(living) + "-AbC123", true});
     }
-    for (const auto& c : cases) {
+    for (auto& c : cases) {
         fs::create_directories(fs::path(c.File).parent_path());
         std::ofstream(c.File) << "parte";
+        c.Stays = c.Stays || (c.Others && ::chown(c.File.c_str(), getuid() + 4242, getgid()) == 0);
     }
     Engine->RemoveInterruptedWork();
     for (const auto& c : cases)
@@ -1852,6 +1856,38 @@ TEST(PlaceFinishedFileTest, AReplacedFileKeepsItsModeANewOneIsTheOwnersAlone)
     }
 }
 
+// A source that cannot be read to its end (a folder), a missing one, or a copy the disk has no room for: false, and
+// the target keeps what it held, with nothing beside it.
+TEST(PlaceFinishedFileTest, ASourceNotReadWholeOrADiskFullLeavesTheTargetAsItWas)
+{
+    const TemporaryFolder work("condavero-esporta-");
+    ASSERT_FALSE(work.Path().empty());
+    const std::string cartella = work.Path() + "/cartella";
+    fs::create_directory(cartella);
+    const std::string grande = work.Path() + "/grande";
+    std::ofstream(grande) << std::string(300000, 'g');
+    const TemporaryFolder target("condavero-prova-");
+    const std::string file = target.Path() + "/archivio.qfa";
+    for (const auto& [source, limite] : {std::pair{cartella, 0}, std::pair{work.Path() + "/manca", 0},
+                                         std::pair{grande, 100000}}) {
+        SCOPED_TRACE(source);
+        std::ofstream(file) << "vecchio";
+        bool posto = true;
+        {
+            std::optional<support::FileSizeLimit> discoPieno;
+            if (limite > 0) {
+                discoPieno.emplace(limite);
+                ASSERT_TRUE(discoPieno->Set());
+            }
+            posto = PlaceFinishedFile(work, source, file);
+        }
+        EXPECT_FALSE(posto);
+        std::ifstream in(file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "vecchio");
+        EXPECT_EQ(support::FileSotto(target.Path()).size(), 1u) << "nothing beside it";
+    }
+}
+
 // Every file a gone run noted beside its targets goes at the next start, with its work folder; the user's own files
 // beside them stay.
 TEST(PlaceFinishedFileTest, EveryHalfFileAGoneRunNotedIsRemovedAtTheNextStart)
@@ -1864,7 +1900,7 @@ TEST(PlaceFinishedFileTest, EveryHalfFileAGoneRunNotedIsRemovedAtTheNextStart)
     if (figlio == 0) {
         // Left as a killed run leaves it: no destructor runs.
         const auto* work = new TemporaryFolder("condavero-esporta-");
-        for (const char* name : {"primo", "secondo"}) {
+        for (const char* name : {"primo", "secondo", "altrui"}) {
             const std::string half = target.Path() + "/." + name + ".qfa.parziale-" + std::to_string(getpid());
             if (!work->Note(half))
                 _exit(2);
@@ -1876,8 +1912,13 @@ TEST(PlaceFinishedFileTest, EveryHalfFileAGoneRunNotedIsRemovedAtTheNextStart)
     int stato = 0;
     ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
     ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
-    EXPECT_EQ(support::FileSotto(target.Path()).size(), 3u);
+    EXPECT_EQ(support::FileSotto(target.Path()).size(), 4u);
+    // A noted file another user has made since is not this user's to remove.
+    const std::string altrui = target.Path() + "/.altrui.qfa.parziale-" + std::to_string(figlio);
+    const bool altruiResta = ::chown(altrui.c_str(), getuid() + 4242, getgid()) == 0;
     RemoveInterruptedWork({});
+    EXPECT_EQ(fs::exists(altrui), altruiResta);
+    fs::remove(altrui);
     EXPECT_EQ(support::FileSotto(target.Path()), std::vector<std::string>{target.Path() + "/primo.qfa 0640"});
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path()))
         EXPECT_EQ(entry.path().filename().string().find("-" + std::to_string(figlio) + "-"), std::string::npos)

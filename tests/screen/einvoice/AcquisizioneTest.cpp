@@ -533,6 +533,12 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
         {"7_json_vuoto.json", "[]x"},
         {"8_righe_tagliate.xml", tagliato(Campione("IT01234567890_FPR02.xml"), "T1", "FORNITURE VARIE")},
         {"9_corpo_tagliato.xml", tagliato(Campione("IT01234567890_FPR03.xml"), "T2", "</FatturaElettronicaBody>")},
+        // Cut inside a closing tag, inside a comment, inside a character data section.
+        {"9_marca_tagliata.xml", tagliato(Campione("IT01234567890_FPR03.xml"), "T3", "</FatturaElettronicaBody")},
+        {"9_commento_tagliato.xml",
+         tagliato(Campione("IT01234567890_FPR03.xml"), "T4", "</FatturaElettronicaBody>") + "<!-- nota"},
+        {"9_cdata_tagliata.xml",
+         tagliato(Campione("IT01234567890_FPR03.xml"), "T5", "</FatturaElettronicaBody>") + "<![CDATA[ nota"},
         {"9_json_tagliato.json", std::string(kJson).substr(0, std::string(kJson).find(",\"DatiRiepilogo\""))},
         {"9_json_chiuso_male.json", chiusoMale},
         // A brace closing a bracket, one closing past the whole, a string left open after it.
@@ -547,6 +553,7 @@ TEST_P(Acquisizione, RefusedFilesAreNamedLoseNothingAndTheRunGoesOn)
     }));
     for (const char* nome : {"1_ricevuta.xml", "3_troncata.xml.p7m", "5_espansione.xml", "5_lontana.xml",
                              "5_lontana.xml.p7m", "5_dichiarata.xml.p7m", "8_righe_tagliate.xml", "9_corpo_tagliato.xml",
+                             "9_marca_tagliata.xml", "9_commento_tagliato.xml", "9_cdata_tagliata.xml",
                              "9_chiusa_prima.xml", "9_chiusa_dopo.xml"})
         EXPECT_EQ(DopoIlFile(messaggi, nome), "Lotto fatture non leggibile.") << nome;
     EXPECT_EQ(DopoIlFile(messaggi, "2_semplificata.xml"),

@@ -87,6 +87,12 @@ void FattureTest::SetUp()
         return;
     // The condominium is posted through the modules once per process and database; each test starts on a copy.
     PreparaModello("beta", [this] {
+        // A condominium and two years made and taken away before: the condominium, its year and its management
+        // have ids unlike one another, so that one read for another shows other rows.
+        Exec("insert into Condomini(Nome,CF) values('Prima','')");
+        for (const char* anno : {"Prima 1", "Prima 2"})
+            Exec(std::string("insert into Esercizi(idCondominio,Descrizione,Inizio,Fine) values((select idCondominio "
+                             "from Condomini where Nome='Prima'),'") + anno + "','2001-01-01','2001-12-31')");
         CacheCondavero.Aggiorna(true);
         db::TDataSet* condomini = damCondavero->tblCondomini;
         condomini->Append();
@@ -99,6 +105,8 @@ void FattureTest::SetUp()
         EXPECT_NE(Messaggi[0].find("09876543210"), std::string::npos);
         Messaggi.clear();
         ASSERT_NE(Gestione.idGestione, 0);
+        Exec("delete from Esercizi where Descrizione like 'Prima %'");
+        Exec("delete from Condomini where Nome='Prima'");
     });
     if (HasFatalFailure())
         return;
@@ -112,6 +120,9 @@ void FattureTest::SetUp()
     idEsercizio = Gestione.idEsercizio;
     idGestione = Gestione.idGestione;
     ASSERT_NE(idGestione, 0);
+    ASSERT_NE(idCondominio, idEsercizio);
+    ASSERT_NE(idEsercizio, idGestione);
+    ASSERT_NE(idCondominio, idGestione);
     Form = static_cast<TfrmFattureElettroniche*>(NuovoFattureElettroniche());
     Form->AfterConstruction();
     support::Activate(Form);

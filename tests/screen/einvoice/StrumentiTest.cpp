@@ -267,6 +267,8 @@ TEST_P(Strumenti, CompactionKeepsTheLowestOfEachRunAndMovesTheEntriesToIt)
     const int conMovimentoBis = Fattura(15, 40);
     const int daFile = Fattura(0, 0);
     const int daFileBis = Fattura(0, 0);
+    // One linked to an entry that is gone loses the link and stays.
+    const int senzaMovimento = Fattura(0, 99);
     const int basso = Fattura(20, 41);
     const int alto = Fattura(20, 41);
     // A run longer than the statements' batches: every duplicate goes, the entry of the last follows the first.
@@ -292,8 +294,11 @@ TEST_P(Strumenti, CompactionKeepsTheLowestOfEachRunAndMovesTheEntriesToIt)
                                            "select raise(abort,'bloccato'); end");
     }
     EXPECT_NE(Compatta().find("Compattazione non eseguita"), std::string::npos);
-    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 510);
-    EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche"), 8);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 511);
+    EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche"), 9);
+    const std::string movimentoPerso =
+        "select idMovimento from FattureElettroniche where idFatturaElettronica=" + std::to_string(senzaMovimento);
+    EXPECT_EQ(Text(movimentoPerso), "99");
     EXPECT_EQ(Int("select idFatturaElettronica from Movimenti where idMovimento=41"), alto);
     EXPECT_TRUE(Form->Master()->Active()) << "the list is opened again";
     Exec("drop trigger blocca" + std::string(IsPostgres() ? " on RigheFattureElettroniche" : ""));
@@ -305,11 +310,12 @@ TEST_P(Strumenti, CompactionKeepsTheLowestOfEachRunAndMovesTheEntriesToIt)
     for (; !righe->Eof(); righe->Next())
         rimaste.push_back(GetFieldAsInt(righe.get(), "idFatturaElettronica"));
     righe.reset();
-    EXPECT_EQ(rimaste, (std::vector<int>{primo, conMovimento, daFile, daFileBis, basso, lungaPrima}));
+    EXPECT_EQ(rimaste, (std::vector<int>{primo, conMovimento, daFile, daFileBis, senzaMovimento, basso, lungaPrima}));
+    EXPECT_EQ(Text(movimentoPerso), "<null>");
     EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche where idFatturaElettronica in(" +
                   std::to_string(doppio) + "," + std::to_string(alto) + "," + std::to_string(conMovimentoBis) + ")"),
               0);
-    EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche"), 5);
+    EXPECT_EQ(Int("select count(*) from RigheFattureElettroniche"), 6);
     EXPECT_EQ(Int("select idFatturaElettronica from Movimenti where idMovimento=41"), basso);
     EXPECT_EQ(Int("select idFatturaElettronica from Movimenti where idMovimento=40"), conMovimento);
     EXPECT_EQ(Int("select idFatturaElettronica from Movimenti where idMovimento=42"), lungaPrima);
@@ -319,7 +325,7 @@ TEST_P(Strumenti, CompactionKeepsTheLowestOfEachRunAndMovesTheEntriesToIt)
     Fattura(15, 0);
     support::AnswerWith(vcl::IDNO, "non compattare");
     Form->cmdCompattaClick();
-    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 7);
+    EXPECT_EQ(Int("select count(*) from FattureElettroniche"), 8);
     EXPECT_TRUE(Form->Master()->Active());
 }
 

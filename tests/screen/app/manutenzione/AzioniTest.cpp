@@ -313,6 +313,8 @@ TEST_P(AzioniTest, Base64EncodesOnceAndDecodesBackByteForByte)
     Exec("insert into DettaglioVoci(idDettaglioVoci,idEsercizio,Ordine,Testo) values(2,2,2,'testo semplice')");
     Exec("insert into DettaglioVoci(idDettaglioVoci,idEsercizio,Ordine,Testo) values(3,0,3,'di nessun anno')");
     Exec("insert into DettaglioVoci(idDettaglioVoci,idEsercizio,Ordine,Testo) values(4,2,4,'   ')");
+    // A row numbered 0 is no row of the detail: it stays as it is.
+    Exec("insert into DettaglioVoci(idDettaglioVoci,idEsercizio,Ordine,Testo) values(0,2,5,'di id zero')");
     const auto testi = [this] {
         std::vector<std::string> out;
         for (int id = 1; id <= 4; ++id)
@@ -335,6 +337,7 @@ TEST_P(AzioniTest, Base64EncodesOnceAndDecodesBackByteForByte)
     EXPECT_NE(codificati[1], originali[1]);
     EXPECT_EQ(codificati[2], originali[2]);
     EXPECT_EQ(codificati[3], originali[3]);
+    EXPECT_EQ(Text("select Testo from DettaglioVoci where idDettaglioVoci=0"), "di id zero");
     // Lines of 256 characters, the last one the rest.
     std::vector<std::size_t> righe;
     for (std::size_t inizio = 0; inizio <= codificati[0].size();) {
