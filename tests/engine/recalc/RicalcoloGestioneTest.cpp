@@ -46,6 +46,9 @@ protected:
              "IgnoraMovCC) values(1,61,2,2,2,60,600,'2023-04-01'," + Engine->SqlFalse() + ")",
              "insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idMovimento,idCausale,Importo,Data,"
              "IgnoraMovCC) values(1,61,2,2,2,60,400,'2023-05-01'," + Engine->SqlFalse() + ")"});
+        // The keys PostgreSQL gives follow those written here and the few a test adds (SQLite's follow its rows).
+        if (IsPostgres())
+            Exec("select setval(pg_get_serial_sequence('movimenti','idmovimento'),10)");
         Contesto();
         clsGestione& g = Gestione;
         g.Stato = 1;
@@ -446,9 +449,6 @@ TEST_P(RicalcoloGestioneTest, AStepsMessageIsShownWithTheOthersWritesFree)
          "insert into CapitoliDerivati(idCapitolo,idDerivato,Valore,Ordine) values(32,31,100,1)",
          "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
          "values(3,2,3,1,2,0,31,300,'2023-03-11')"});
-    // The derived entries take the keys after those written above.
-    if (IsPostgres())
-        Exec("select setval(pg_get_serial_sequence('movimenti','idmovimento'),10)");
     db::TADOConnection altra(ConnectionString);
     altra.Open();
     std::vector<std::string> visti;
@@ -1131,6 +1131,36 @@ TEST_P(RicalcoloGestioneTest, APostKeptWhileTheChecksRunWaitsForTheNextRunWithIt
     ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
     EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1"), saldi * 3 / 2);
     EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlTrue()), 0);
+}
+
+// Late interest at 10% within a whole run, on each engine: one actual entry per unit on the interest chapter, numbered
+// after the account's entries from its counter, dated at the end and allocated as the run's other entries; a second
+// run rewrites the same entries.
+TEST_P(RicalcoloGestioneTest, AWholeRunWritesTheLateInterestAfterTheAccountsEntries)
+{
+    StradaMaestra();
+    Sql({"insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(40,2,'Interessi','I',20,10,100,0,0,-1)",
+         "update Gestioni set idCapInteressi=40 where idGestione=3"});
+    Gestione.CalcolaInteressi = true;
+    Gestione.Interessi = db::Currency::FromScaled(100000);
+    Gestione.FineInteressi = k31Dic2023;
+    // Each unit's three instalments (of 200.00, 120.00, 80.00) due 319, 230 and 107 days before the end.
+    const std::string attese = "1 2 40 1 101 3595;1 3 40 2 102 2157;1 4 40 3 103 1438;";
+    const std::string interessi =
+        "select row_number() over(order by Numero) n,Tipo||' '||Numero||' '||idCapitolo||' '||idUnita||' '||"
+        "idPersona||' '||cast(round(Importo*100) as integer) r from Movimenti where idCapitolo=40 and Data=" +
+        DbDateOrNull(db::TDateTime{k31Dic2023}, false);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        Gestione.RigheLog.Clear();
+        ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+        EXPECT_EQ(Righe(interessi), attese);
+        EXPECT_EQ(Int("select count(*) from Movimenti where idCapitolo=40"), 3);
+    }
+    EXPECT_EQ(Int("select count(*) from Gestioni where idGestione=3 and bErroreRiparto=" + Engine->SqlTrue()), 0);
+    // The user's next actual entry follows them.
+    EXPECT_EQ(Gestione.ProssimoNumeroMovimento(1, 0, 0, 0), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, RicalcoloGestioneTest, ::testing::Values("SQLite", "PostgreSQL"),
