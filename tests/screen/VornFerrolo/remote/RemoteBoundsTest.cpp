@@ -72,19 +72,6 @@ protected:
         server->Prepare(packet);
         return made;
     }
-    // The queries the server's engine holds open, of every connection.
-    int OpenQueries()
-    {
-        server->Lock();
-        int queries = 0;
-        const ferrolo::clsArchivio& engine = serverArchive->Engine();
-        for (int id = 0; id < engine.GetRowSetCount(); ++id) {
-            const ferrolo::clsRowSet* rowSet = engine.GetRowSet(id);
-            queries += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
-        }
-        server->UnLock();
-        return queries;
-    }
     // The archive's table as the server holds it.
     const ferrolo::clsRowSet* Table(const char* name) const
     {
@@ -481,28 +468,16 @@ TEST_F(RemoteBounds, OwnRowsQueriesAndExportsStopAtTheirBoundsByName)
     EXPECT_EQ(Refusal([&] { anna.Client.SqlExecute(clsString("insert into Mia (idX, Testo) values (3, 'a')")); }), "")
         << "a removed row makes room";
     EXPECT_FALSE(fs::exists(folder / "a2.qfa"));
-    // The server's queries: every open query of every connection.
-    const auto open = [&] {
-        server->Lock();
-        int queries = 0;
-        const ferrolo::clsArchivio& engine = serverArchive->Engine();
-        for (int id = 0; id < engine.GetRowSetCount(); ++id) {
-            const ferrolo::clsRowSet* rowSet = engine.GetRowSet(id);
-            queries += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
-        }
-        server->UnLock();
-        return queries;
-    };
     clsRemote bruno;
     ASSERT_TRUE(Link(bruno, "bruno", "estate"));
     ASSERT_GE(anna.Client.SqlQuery(clsString("select * from Persone"), clsString()), 0);
-    server->ServerBounds.Queries = open() + 1;
+    server->ServerBounds.Queries = OpenQueries() + 1;
     const auto query = [&] {
         return Refusal([&] { bruno.Client.SqlQuery(clsString("select * from Persone"), clsString()); });
     };
     EXPECT_EQ(query(), "") << "at the server's queries";
     EXPECT_EQ(query(), "5") << "one past them";
-    EXPECT_EQ(open(), server->ServerBounds.Queries) << "the refused query is not open";
+    EXPECT_EQ(OpenQueries(), server->ServerBounds.Queries) << "the refused query is not open";
     const std::string text = LogText();
     for (const char* line :
          {"over limit\tMaxUserOwnRows\tanna\t", "over limit\tMaxUserExports\tanna\t", "over limit\tMaxQueries\tbruno\t"})

@@ -310,24 +310,13 @@ TEST_F(RemoteSoak, SessionsAndAbuseLeaveTheServerAsItWas)
     }
     EXPECT_EQ(Rows(steady), 3);
     EXPECT_EQ(steady.Client.SqlGetRowCount(theirQuery), 3);
-    const auto openQueries = [&] {
-        server->Lock();
-        int open = 0;
-        const ferrolo::clsArchivio& engine = serverArchive->Engine();
-        for (int id = 0; id < engine.GetRowSetCount(); ++id) {
-            const ferrolo::clsRowSet* rowSet = engine.GetRowSet(id);
-            open += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
-        }
-        server->UnLock();
-        return open;
-    };
     // A client's thread leaves the threads' list a moment before what it held on the server goes, and its name
     // the clients' list after.
     ASSERT_TRUE(WaitUntil("one client", [&] {
         vornbase::clsStrings clients;
         return server->ServerThread()->ClientThreadCount() == 1 && server->GetClientsList(clients) == 1;
     }));
-    EXPECT_EQ(openQueries(), 1) << "only the steady client's query is left";
+    EXPECT_EQ(OpenQueries(), 1) << "only the steady client's query is left";
     EXPECT_LT(HeapBytes() - memoryAtStart, std::int64_t{48} << 20);
 }
 
@@ -2547,20 +2536,9 @@ TEST_F(RemoteSoak, ARefusedQueryStaysNeitherOpenNorCounted)
     clsRemote anna;
     ASSERT_TRUE(Link(anna, "anna", "primavera"));
     const int user = server->UsersOf("127.0.0.1:" + std::to_string(anna.Tcp.BoundPort())).front();
-    const auto open = [&] {
-        server->Lock();
-        int count = 0;
-        const ferrolo::clsArchivio& engine = serverArchive->Engine();
-        for (int id = 0; id < engine.GetRowSetCount(); ++id) {
-            const ferrolo::clsRowSet* rowSet = engine.GetRowSet(id);
-            count += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
-        }
-        server->UnLock();
-        return count;
-    };
     const int first = anna.Client.SqlQuery(clsString("select * from Persone where idPersona = 1"), clsString());
     ASSERT_GE(first, 0);
-    const int opened = open();
+    const int opened = OpenQueries();
     const std::int64_t bytes = server->QueryBytesHeld(user);
     ASSERT_GT(bytes, 0);
     const struct {
@@ -2584,7 +2562,7 @@ TEST_F(RemoteSoak, ARefusedQueryStaysNeitherOpenNorCounted)
         EXPECT_EQ(Raised([&] { anna.Client.SqlQuery(clsString(each.select), clsString()); }), "5");
         server->UserBounds = TFerroloServer::DefaultUserBounds;
         server->ServerBounds = TFerroloServer::DefaultServerBounds;
-        EXPECT_EQ(open(), opened) << "the refused query left open";
+        EXPECT_EQ(OpenQueries(), opened) << "the refused query left open";
         EXPECT_EQ(server->QueryBytesHeld(user), bytes) << "the refused query counted";
         EXPECT_EQ(anna.Client.SqlGetRowCount(first), 1) << "the query open before";
     }

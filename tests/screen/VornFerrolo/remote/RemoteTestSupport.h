@@ -215,6 +215,20 @@ protected:
         port = server->BoundPort();
     }
 
+    // The queries the server's engine holds open, of every connection.
+    int OpenQueries()
+    {
+        server->Lock();
+        int queries = 0;
+        const ferrolo::clsArchivio& engine = serverArchive->Engine();
+        for (int id = 0; id < engine.GetRowSetCount(); ++id) {
+            const ferrolo::clsRowSet* rowSet = engine.GetRowSet(id);
+            queries += rowSet != nullptr && rowSet->GetQueryId() >= 0 ? 1 : 0;
+        }
+        server->UnLock();
+        return queries;
+    }
+
     fs::path folder;
     std::unique_ptr<TFerroloArchive> serverArchive;
     std::unique_ptr<TFerroloServer> server;
