@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -184,7 +183,6 @@ TEST_F(RemoteExports, ATextBesideAnExportsCopiesCountsEveryOneAndPrunesNone)
     EXPECT_EQ(CopiesOf("x"), copies) << "a text prunes no copy and makes none";
 }
 
-
 // The tables an export's list names are exported whole, however the list spaces them and in any order; a list with
 // no name exports them all, one that names the linked databases' table alone is refused and writes nothing.
 TEST_F(RemoteExports, AnExportWritesEveryTableItsListNames)
@@ -223,30 +221,6 @@ public:
     ~clsFailingSyncs() { syncs = clsSyncs::Taken; }
     clsFailingSyncs(const clsFailingSyncs&) = delete;
     clsFailingSyncs& operator=(const clsFailingSyncs&) = delete;
-};
-
-// While it stands, no file of this process grows past the bytes given, as on a full disk.
-class clsFileLimit {
-public:
-    explicit clsFileLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &was_);
-        handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = was_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~clsFileLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &was_);
-        std::signal(SIGXFSZ, handler_);
-    }
-    clsFileLimit(const clsFileLimit&) = delete;
-    clsFileLimit& operator=(const clsFileLimit&) = delete;
-
-private:
-    rlimit was_{};
-    void (*handler_)(int) = nullptr;
 };
 
 // An export the disk does not take whole is not put in place: the answer is a failure, the file it would replace

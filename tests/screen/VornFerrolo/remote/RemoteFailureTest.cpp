@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +28,7 @@ namespace failuretest {
 
 namespace fs = std::filesystem;
 using ferrolo::clsJournal;
+using remotetest::clsFileLimit;
 using remotetest::clsRemote;
 using remotetest::clsSyncs;
 using vornbase::clsString;
@@ -54,30 +54,6 @@ std::string Insert(clsRemote& remote, int key, const std::string& name)
     return Executed(remote, "insert into Persone (idPersona,Nome,Eta) values (" + std::to_string(key) + ",'" + name +
                                 "',30)");
 }
-
-// While it stands, no file of this process grows past the bytes given, as on a full disk: a write past them fails.
-class clsFileLimit {
-public:
-    explicit clsFileLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &was_);
-        handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = was_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~clsFileLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &was_);
-        std::signal(SIGXFSZ, handler_);
-    }
-    clsFileLimit(const clsFileLimit&) = delete;
-    clsFileLimit& operator=(const clsFileLimit&) = delete;
-
-private:
-    rlimit was_{};
-    void (*handler_)(int) = nullptr;
-};
 
 class RemoteFailure : public remotetest::RemoteFixture {
 protected:

@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,6 +42,30 @@ using ferrolo::TFerroloArchive;
 using ferrolo::TFerroloClient;
 using ferrolo::TFerroloServer;
 using vornbase::clsString;
+
+// While it stands, no file of this process grows past the bytes given, as on a full disk: a write past them fails.
+class clsFileLimit {
+public:
+    explicit clsFileLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &was_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = was_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~clsFileLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &was_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    clsFileLimit(const clsFileLimit&) = delete;
+    clsFileLimit& operator=(const clsFileLimit&) = delete;
+
+private:
+    rlimit was_{};
+    void (*handler_)(int) = nullptr;
+};
 
 inline std::string T(const clsString& text)
 {
