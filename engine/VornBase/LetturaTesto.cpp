@@ -76,20 +76,19 @@ bool Scomponi(std::string_view corpo, FormaNumero forma, std::string& intero, st
     decimali.clear();
     if (corpo.find_first_not_of("0123456789.,") != std::string_view::npos)
         return false;
-    const std::size_t virgole = static_cast<std::size_t>(std::count(corpo.begin(), corpo.end(), ','));
-    const std::size_t punti = static_cast<std::size_t>(std::count(corpo.begin(), corpo.end(), '.'));
     if (forma == FormaNumero::Xml) {
+        // A comma or a second point falls in one of the two parts, and the part is no digits.
         const std::size_t punto = corpo.find('.');
-        if (virgole != 0 || punti > 1)
-            return false;
         intero = corpo.substr(0, punto);
         decimali = punto == std::string_view::npos ? std::string() : std::string(corpo.substr(punto + 1));
         if (intero.empty() && decimali.empty())
             return false;
         if (intero.empty())
             intero = "0";
-        return (intero.empty() || SoloCifre(intero)) && (decimali.empty() || SoloCifre(decimali));
+        return SoloCifre(intero) && (decimali.empty() || SoloCifre(decimali));
     }
+    const std::size_t virgole = static_cast<std::size_t>(std::count(corpo.begin(), corpo.end(), ','));
+    const std::size_t punti = static_cast<std::size_t>(std::count(corpo.begin(), corpo.end(), '.'));
     char marca = 0;
     if (virgole > 0 && punti > 0)
         marca = corpo.find_last_of(".,") == corpo.rfind(',') ? ',' : '.';

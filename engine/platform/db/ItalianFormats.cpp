@@ -295,7 +295,7 @@ bool AllDigits(std::string_view text)
 
 bool ReadInt(std::string_view text, int& value)
 {
-    if (!AllDigits(text) || text.size() > 4)
+    if (!AllDigits(text))
         return false;
     value = 0;
     for (char c : text)

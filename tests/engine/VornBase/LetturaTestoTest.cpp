@@ -115,6 +115,16 @@ TEST(LetturaTestoTest, AmountsAreReadWholeOrRefused)
     EXPECT_EQ(vornbase::ImportoNonValido("1 234,56"), "'1 234,56' non \xE8 un importo valido");
     EXPECT_EQ(vornbase::ImportoNonValido("1000000000000.00", FormaNumero::Xml),
               "'1000000000000.00' supera i limiti ammessi");
+    // Rounded to the four decimals kept, a text past the largest amount is beyond the limits, not of a wrong form.
+    const std::pair<const char*, const char*> motivi[] = {
+        {"999.999.999.999,99995", "supera i limiti ammessi"},
+        {"-999.999.999.999,99995", "supera i limiti ammessi"},
+        {"999.999.999.999,99994", "non \xE8 un importo valido"},
+        {"1.000.000.000.000", "supera i limiti ammessi"},
+        {"12,3x", "non \xE8 un importo valido"},
+    };
+    for (const auto& [testo, motivo] : motivi)
+        EXPECT_EQ(vornbase::MotivoImportoNonValido(testo), motivo) << testo;
     // A value that is no money is refused in the words of its kind, its decimals named.
     const std::pair<const char*, std::string> valori[] = {
         {"7,12345", "'7,12345' non \xE8 una lettura valida: ha pi\xF9 di 4 decimali"},
@@ -123,6 +133,7 @@ TEST(LetturaTestoTest, AmountsAreReadWholeOrRefused)
         {"abc", "'abc' non \xE8 una lettura valida"},
         {"7,1x", "'7,1x' non \xE8 una lettura valida"},
         {"1000000000000", "'1000000000000' supera i limiti ammessi"},
+        {"999.999.999.999,99995", "'999.999.999.999,99995' supera i limiti ammessi"},
     };
     for (const auto& [testo, atteso] : valori)
         EXPECT_EQ(vornbase::LeggiImporto(testo, 4) ? "" : vornbase::ValoreNonValido(testo, 4, "una lettura valida"),

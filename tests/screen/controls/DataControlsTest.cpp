@@ -737,6 +737,12 @@ TEST_P(EditTest, TextFieldsStoreAsTypedAndUnlinkedEditsFormatNothing)
     support::Key(edit, Qt::Key_Return);
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("1234 abc\n")) << "a box of many lines takes it";
     EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "1234 abc\n");
+    // Left, a text keeps its points, blanks and lines: none is a number's.
+    edit->setFocus();
+    edit->selectAll();
+    edit->insertPlainText(QStringLiteral("1.234 abc\nx"));
+    Leave();
+    EXPECT_EQ(Spese.FieldByName("Descrizione")->AsString(), "1.234 abc\nx");
 
     VornDbEdit unlinked(&Form);
     unlinked.SetFormatted(true);
@@ -751,6 +757,13 @@ TEST_P(EditTest, TextFieldsStoreAsTypedAndUnlinkedEditsFormatNothing)
     plain.insertPlainText(QStringLiteral("1234,5"));
     EXPECT_EQ(plain.toPlainText(), QStringLiteral("1234,5"));
     EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 1234.5);
+    // Left, it stores the text as it is: its point is the decimal one, no separator of thousands.
+    plain.setFocus();
+    support::ProcessEvents();
+    plain.selectAll();
+    plain.insertPlainText(QStringLiteral("1.5"));
+    Leave();
+    EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 1.5);
 }
 
 TEST_P(EditTest, ARecordMoveShowsTheNewRecordWithoutWritingIt)

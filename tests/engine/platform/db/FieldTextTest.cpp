@@ -391,6 +391,23 @@ TEST_P(FieldTextTest, EachReaderGivesTheColumnsOwnValue)
         EXPECT_EQ(query.FieldByName("Attivo")->AsString(), query.FieldByName("Attivo")->Value().ToString());
         query.Close();
     }
+    // A decimal of no declared places as it comes from the database: the four places of an amount; digits in a text
+    // are read as written.
+    Ddl("create table Quote (idQuota %ID%, Quota numeric, Testo varchar(20))");
+    Connection.Execute("insert into Quote (Quota, Testo) values (0.12345678, '0.12345678')");
+    for (const TCursorType cursore : {TCursorType::ctUnspecified, TCursorType::ctOpenForwardOnly}) {
+        TADOQuery query;
+        query.SetConnection(&Connection);
+        query.CursorType = cursore;
+        query.SetSQL("select Quota, Testo from Quote");
+        query.Open();
+        TField* quota = query.FieldByName("Quota");
+        EXPECT_EQ(quota->AsFloat(), 0.1235);
+        EXPECT_EQ(quota->AsCurrency().Val, 1235);
+        EXPECT_EQ(quota->DisplayText(), "0,1235");
+        EXPECT_EQ(query.FieldByName("Testo")->AsFloat(), 0.12345678);
+        query.Close();
+    }
 }
 
 // SQLite keeps what it is given: a cell whose value is not of its column's kind shows its plain text, whatever the
