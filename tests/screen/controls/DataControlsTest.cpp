@@ -758,6 +758,7 @@ TEST_P(EditTest, TextFieldsStoreAsTypedAndUnlinkedEditsFormatNothing)
     EXPECT_EQ(plain.toPlainText(), QStringLiteral("1234,5"));
     EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 1234.5);
     // Left, it stores the text as it is: its point is the decimal one, no separator of thousands.
+    plain.show();
     plain.setFocus();
     support::ProcessEvents();
     plain.selectAll();

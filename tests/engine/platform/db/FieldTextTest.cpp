@@ -67,6 +67,18 @@ TEST(ItalianFormatsTest, NumbersByMask)
     EXPECT_EQ(formats::FormatCurrency("#,##0.00", Currency::FromScaled(-1250)), "-0,13");
     EXPECT_EQ(formats::FormatCurrency("", Currency::FromScaled(12345678)), "1234,5678");
     EXPECT_EQ(formats::MoneyText(Currency::FromScaled(12345000)), "1.234,50 €");
+    // A negative amount that rounds to zero shows no sign, in the first section or in its own.
+    const std::pair<const char*, const char*> zeri[] = {
+        {"0.00", "0,00"}, {"#,##0.000", "0,000"}, {"0.00;(0.00)", "0,00"}, {"0.00;(0.00);'zero'", "zero"},
+    };
+    for (const auto& [mask, text] : zeri)
+        EXPECT_EQ(formats::FormatCurrency(mask, Currency::FromScaled(-4)), text) << mask;
+    // What is no number shows as such, with its sign, under a mask or without.
+    for (const char* mask : {"", "#,##0.00"}) {
+        EXPECT_EQ(formats::FormatFloat(mask, std::nan("")), "NAN") << mask;
+        EXPECT_EQ(formats::FormatFloat(mask, INFINITY), "INF") << mask;
+        EXPECT_EQ(formats::FormatFloat(mask, -INFINITY), "-INF") << mask;
+    }
 }
 
 TEST(ItalianFormatsTest, DatesByMask)
@@ -80,9 +92,26 @@ TEST(ItalianFormatsTest, DatesByMask)
         {"h hh n nn s ss", "9 09 7 07 3 03"}, {"hh:mm mm", "09:07 03"}, {"t", "09:07"},
         {"tt", "09:07:03"},                {"yy yyyy", "24 2024"},        {"h:m", "9:7"},
         {"hh:m", "09:7"},
+        // Letters in capitals as in small; a year of one letter is two digits, of three the whole year; a month
+        // after the hour is a minute only in one or two letters; an unclosed quote is text to the end.
+        {"DD/MM/YYYY", "05/03/2024"}, {"HH:NN:SS", "09:07:03"}, {"y", "24"}, {"yyy", "2024"},
+        {"hh mmm", "09 mar"},          {"h d m", "9 5 3"},     {"'Anno yyyy", "Anno yyyy"},
     };
     for (const auto& [mask, text] : cases)
         EXPECT_EQ(formats::FormatDateTime(mask, tuesday), text) << mask;
+    // Every month's names and every day's, on either side of the calendar's zero.
+    const char* const mesi[] = {"gen gennaio",   "feb febbraio", "mar marzo",    "apr aprile",
+                                "mag maggio",    "giu giugno",   "lug luglio",   "ago agosto",
+                                "set settembre", "ott ottobre",  "nov novembre", "dic dicembre"};
+    for (int mese = 1; mese <= 12; ++mese)
+        EXPECT_EQ(formats::FormatDateTime("mmm mmmm", Date(2024, mese, 1)), mesi[mese - 1]) << mese;
+    const char* const giorni[] = {"dom domenica", "lun lunedì",  "mar martedì", "mer mercoledì",
+                                  "gio giovedì",  "ven venerdì", "sab sabato"};
+    for (int giorno = 0; giorno < 7; ++giorno) {
+        // 3 March 2024 and 24 December 1899 were Sundays.
+        EXPECT_EQ(formats::FormatDateTime("ddd dddd", Date(2024, 3, 3 + giorno)), giorni[giorno]) << giorno;
+        EXPECT_EQ(formats::FormatDateTime("ddd dddd", Date(1899, 12, 24 + giorno)), giorni[giorno]) << giorno;
+    }
     const TDateTime milli = EncodeDateTime({2024, 3, 5, 9, 7, 3, 5});
     for (const auto& [mask, text] : {std::pair{"z", "5"}, std::pair{"zz", "5"}, std::pair{"zzz", "005"}})
         EXPECT_EQ(formats::FormatDateTime(mask, milli), text) << mask;
