@@ -461,6 +461,8 @@ TEST(LetturaTestoTest, CsvFieldsAsRfc4180)
     EXPECT_EQ(vornbase::LeggiCSV("Nome\nRossi,Mario"), (Righe{{"Nome"}, {"Rossi", "Mario"}}));
     // Separators inside quotes do not choose the separator.
     EXPECT_EQ(vornbase::LeggiCSV("\"1,5,7\";\"2,3\"\n"), (Righe{{"1,5,7", "2,3"}}));
+    // A line break inside quotes does not end the first line: its separators after it still count.
+    EXPECT_EQ(vornbase::LeggiCSV("\"a\nb\";c;d\ne,f"), (Righe{{"a\nb", "c", "d"}, {"e,f"}}));
     // A byte-order mark is dropped; a line "" is a row of one empty field; each row knows the file's line it
     // begins on, quoted line breaks and empty lines counted.
     std::vector<int> linee;

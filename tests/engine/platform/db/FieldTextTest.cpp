@@ -813,6 +813,7 @@ TEST_P(FieldTextTest, AnIntegerOfManyDigitsIsShownWithItsMask)
 {
     Ddl("create table Grandi (idGrande %ID%, Quanti bigint)");
     Connection.Execute("insert into Grandi (Quanti) values (922337203685476), (-922337203685476), "
+                       "(922337203685477), (1000000000000000), (-1000000000000000), "
                        "(1000000000000000000), (-1000000000000000000)");
     TADOQuery grandi;
     grandi.SetConnection(&Connection);
@@ -822,7 +823,8 @@ TEST_P(FieldTextTest, AnIntegerOfManyDigitsIsShownWithItsMask)
     std::vector<std::string> shown;
     for (; !grandi.Eof(); grandi.Next())
         shown.push_back(grandi.FieldByName("Quanti")->DisplayText());
-    EXPECT_EQ(shown, (std::vector<std::string>{"922.337.203.685.476", "-922.337.203.685.476",
+    EXPECT_EQ(shown, (std::vector<std::string>{"922.337.203.685.476", "-922.337.203.685.476", "922.337.203.685.477",
+                                               "1.000.000.000.000.000", "-1.000.000.000.000.000",
                                                "1.000.000.000.000.000.000", "-1.000.000.000.000.000.000"}));
 }
 
