@@ -748,6 +748,12 @@ TEST_P(EditTest, TextFieldsStoreAsTypedAndUnlinkedEditsFormatNothing)
     unlinked.SetFormatted(true);
     unlinked.setPlainText(QStringLiteral("1234567"));
     EXPECT_EQ(unlinked.toPlainText(), QStringLiteral("1234567"));
+    // Left, it keeps its text and writes nowhere.
+    unlinked.show();
+    unlinked.setFocus();
+    support::ProcessEvents();
+    Leave();
+    EXPECT_EQ(unlinked.toPlainText(), QStringLiteral("1234567"));
 
     // A box not formatted stores what is typed as it is shown, without its thousands.
     VornDbEdit plain(&Form);
