@@ -735,6 +735,23 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
         Exec("delete from RateTotali where idRata=81 and Rata=0");
         totali->Refresh();
     }
+    // One without its unit asks for it too; the list closed, the row is written without one.
+    std::string chiesto;
+    support::Answer(
+        [&chiesto](vcl::TModalCall& call) {
+            chiesto = call.Caption.toStdString();
+            return static_cast<int>(vcl::IDCANCEL);
+        },
+        "unita");
+    totali->Append();
+    SetFieldAsInt(totali, "idPersona", 50);
+    SetFieldAsInt(totali, "idRata", 81);
+    totali->Post();
+    support::CheckModalAnswers();
+    EXPECT_EQ(chiesto, "Scegli l'unit\xC3\xA0 immobiliare");
+    EXPECT_EQ(Int("select count(*) from RateTotali where idPersona=50 and idRata=81 and idUnita is null"), 1);
+    Exec("delete from RateTotali where idUnita is null");
+    totali->Refresh();
 
     db::TDataSet* mav = damEsercizio->FindComponent<db::TADOTable>("tblMAV");
     mav->Open();
@@ -1325,10 +1342,13 @@ TEST_P(RegoleTest, ExceptionsAndExemptionsNeedTheirOwner)
     Exec("insert into Eccezioni(idEccezione,idEsercizio,idSubentro) values(70,2,60)");
     Exec("insert into Eccezioni(idEccezione,idEsercizio,idSubentro) values(71,2,61)");
     Exec("insert into Eccezioni(idEccezione,idEsercizio) values(72,2)");
+    // One whose ownership period is no longer in the archive names none.
+    Exec("insert into Eccezioni(idEccezione,idEsercizio,idSubentro) values(73,2,69)");
     eccezioni->Close();
     eccezioni->Open();
     for (const auto& [id, testo] : {std::pair{70, "1: 01/01/24 Rossi | Verdi (aff) | Zeta (usu)"},
-                                    std::pair{71, "1: 15/06/24 Verdi"}, std::pair{72, ""}}) {
+                                    std::pair{71, "1: 15/06/24 Verdi"}, std::pair{72, ""},
+                                    std::pair{73, ""}}) {
         ASSERT_TRUE(LocateId(eccezioni, "idEccezione", id));
         EXPECT_EQ(Utf8(GetFieldAsString(eccezioni, "calSubentro")), testo) << id;
     }
