@@ -667,10 +667,12 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
     EXPECT_EQ(Int("select NumeroRata from Rate where idRata=83"), 1);
 
     Exec("delete from Rate where idRata in(80,82)");
+    // An earlier instalment aside: the new one follows the latest by a month.
+    Exec("insert into Rate(idRata,idGestione,Data,NumeroRata) values(84,3,'2023-12-31',0)");
     db::TDataSet* rate = damEsercizio->FindComponent<db::TADOTable>("tblRate");
     rate->Open();
     rate->Append();
-    EXPECT_EQ(Int("select count(*) from Rate where idGestione=3"), 1);
+    EXPECT_EQ(Int("select count(*) from Rate where idGestione=3"), 2);
     EXPECT_DOUBLE_EQ(DataCampo(rate, "Data"), Giorno(2024, 2, 29));
     EXPECT_EQ(GetFieldAsInt(rate, "NumeroRata"), 2);
     // Every share of a new instalment whole, rounded, of the ordinary kind.
@@ -679,6 +681,7 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
     EXPECT_FALSE(GetFieldAsBool(rate, "bNonArrotondare"));
     EXPECT_EQ(GetFieldAsInt(rate, "TipoRata"), 0);
     rate->Cancel();
+    Exec("delete from Rate where idRata=84");
 
     db::TDataSet* totali = damEsercizio->FindComponent<db::TADOTable>("tblRateTotali");
     totali->Open();
@@ -1323,7 +1326,8 @@ TEST_P(RegoleTest, ExceptionsAndExemptionsNeedTheirOwner)
 {
     Archivio({"insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Rossi')",
               "insert into Persone(idPersona,idCondominio,Nominativo) values(51,1,'Verdi')",
-              "insert into Persone(idPersona,idCondominio,Nominativo) values(52,1,'Zeta')",
+              // Its name stored with spaces after it: shown without them.
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(52,1,'Zeta  ')",
               "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
               "insert into Subentri(idSubentro,idUnita,idProprietario,idAffittuario,idUsufruttuario,UniDal) "
               "values(60,30,50,51,52,'2024-01-01')",
