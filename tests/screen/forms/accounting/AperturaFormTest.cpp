@@ -177,6 +177,12 @@ TEST_P(AperturaFormTest, TheNextYearIsProposedFromTheEndOfTheCurrentOne)
         EXPECT_EQ(form->cmbPreCons->Text(), QStringLiteral("Consuntivo"));
         delete form;
     }
+    // The name typed takes no more than the 50 characters a year's name keeps.
+    TfrmApertura* form = Nuova();
+    form->txtEsercizio->SetText(QString());
+    support::Type(form->txtEsercizio, QString(51, QLatin1Char('x')));
+    EXPECT_EQ(form->txtEsercizio->Text(), QString(50, QLatin1Char('x')));
+    delete form;
 }
 
 TEST_P(AperturaFormTest, ADerivedYearOffersTheUpdateAndAStaleLinkIsCleared)
