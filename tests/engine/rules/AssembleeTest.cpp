@@ -11,8 +11,11 @@
 #include "engine/data/FieldUtilities.h"
 #include "engine/data/ScalarSelects.h"
 #include "engine/data/clsEngine.h"
+#include "engine/common/Progress.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/ports/Attesa.h"
 #include "engine/ports/Modal.h"
+#include "engine/VornBase/clsString.h"
 #include "engine/schema/LaterSteps.h"
 #include "tests/support/ModalTest.h"
 
@@ -31,6 +34,45 @@ void RispondiDomanda(int risposta)
 {
     support::AnswerWith(risposta, "domanda");
 }
+
+// The texts the status area shows while it lives, each as it comes.
+class StatoMostrato : public condavero::PortaAttesa {
+public:
+    StatoMostrato() : prima_(condavero::PortaAttesaInstallata())
+    {
+        condavero::InstallaPortaAttesa(this);
+        condavero::AzzeraEtichetteStato();
+        condavero::ImpostaOrologioStato([this] { return adesso_ += 100; });
+    }
+    ~StatoMostrato() override
+    {
+        condavero::InstallaPortaAttesa(prima_);
+        condavero::ImpostaOrologioStato({});
+    }
+    StatoMostrato(const StatoMostrato&) = delete;
+    StatoMostrato& operator=(const StatoMostrato&) = delete;
+    bool IniziaAttesa(int&) override { return false; }
+    void FinisciAttesa(int) override {}
+    bool HaDestinazione() override { return true; }
+    void MostraTesto(int, const vornbase::clsString& testo, bool) override { Testi.push_back(testo.ToStdString()); }
+    void Ridisegna() override {}
+    void AvanzaBarra() override {}
+    void ImpostaBarra(int, int) override {}
+    // The texts holding `parte`.
+    std::vector<std::string> Con(std::string_view parte) const
+    {
+        std::vector<std::string> scelti;
+        for (const std::string& testo : Testi)
+            if (testo.find(parte) != std::string::npos)
+                scelti.push_back(testo);
+        return scelti;
+    }
+    std::vector<std::string> Testi;
+
+private:
+    condavero::PortaAttesa* prima_;
+    std::int64_t adesso_ = 0;
+};
 
 // Rossi (50) owns units 60 and 61, of which Bianchi (52) is the tenant; Verdi (51) owns 62; Neri (53) sold 63 to
 // Gialli (54); Zeri (58) owns 64, weighing nothing. Table 20 "Generale" is the owners' table of the year: 1,000
@@ -192,7 +234,20 @@ TEST_P(AssembleeTest, MissingVotesAreCreatedOnceAndAbsentVotesRemoved)
     EXPECT_EQ(Peso(121, 111), 3000000);
 
     Exec("update VotoDelibera set Voto='-' where idPersonaAssemblea=110");
+    // The resolutions and the votes shown follow at once.
+    db::TDataSet* assemblee = damCondominio->FindComponent<db::TADOTable>("tblAssemblee");
+    db::TDataSet* delibere = damCondominio->FindComponent<db::TADOTable>("tblDelibereAssemblea");
+    db::TDataSet* voti = damCondominio->FindComponent<db::TADOTable>("tblVotiDelibera");
+    for (db::TDataSet* ds : {assemblee, delibere, voti})
+        ds->Open();
+    ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
+    ASSERT_TRUE(LocateId(delibere, "idDeliberaAssemblea", 120));
+    ASSERT_TRUE(LocateId(voti, "idPersonaAssemblea", 112));
     ASSERT_TRUE(RimuoviVotiAssenti(100, 120));
+    ASSERT_TRUE(LocateId(delibere, "idDeliberaAssemblea", 120));
+    EXPECT_EQ(GetFieldAsInt(delibere, "PersoneFavorevoli"), 1);
+    EXPECT_EQ(GetFieldAsInt(delibere, "PersoneVotanti"), 1);
+    EXPECT_FALSE(LocateId(voti, "idPersonaAssemblea", 112));
     EXPECT_EQ(Voto(120, 110), "<none>");
     EXPECT_EQ(Voto(121, 110), "-");
     EXPECT_EQ(Voti("idPersonaAssemblea=112"), 0);
@@ -687,6 +742,9 @@ TEST_P(AssembleeTest, TheKindsOfTheMeetingSayWhomToCall)
               "values(12,'Nessuno',0,0,0)",
               "insert into TipoDelibere(idTipoDelibere,Descrizione,bInviaPro,bInviaAff,bInviaUsu) "
               "values(13,'Usufruttuari',0,0,1)",
+              // Read after the others: a kind that calls no one takes no one from those before it.
+              "insert into TipoDelibere(idTipoDelibere,Descrizione,bInviaPro,bInviaAff,bInviaUsu) "
+              "values(15,'Nessuno dopo',0,0,0)",
               "update Unita set idUsufruttuarioUni=53 where idUnita=62",
               // Bianchi owns a unit of another building: no title of this one.
               "insert into Condomini(idCondominio,Nome) values(2,'Secondo')",
@@ -707,6 +765,9 @@ TEST_P(AssembleeTest, TheKindsOfTheMeetingSayWhomToCall)
         {"13", "12", {53}},
         {"11", "13", {52, 53}},
         {"null", "1", {50, 51}},
+        {"11", "15", {52}},
+        {"13", "15", {53}},
+        {"15", "10", {50, 51}},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(std::string("assemblea ") + caso.Assemblea + ", delibere " + caso.Delibere);
@@ -771,20 +832,31 @@ TEST_P(AssembleeTest, TheParticipantsAreRebuiltFromTheCurrentOwners)
     EXPECT_EQ(Voti("idPersonaAssemblea=115"), 0);
     EXPECT_EQ(Voti("idPersonaAssemblea=110"), 2);
 
-    // No to the zero question keeps Zeri with nothing.
-    RispondiDomanda(vcl::IDYES);
-    RispondiDomanda(vcl::IDNO);
-    RispondiMessaggio(Messaggi);
-    AggiornaPartecipantiAssemblea(100);
+    // No to the zero question keeps Zeri with nothing. The status names each owner with his thousandths as he is
+    // called, in the order of the persons, those without a place first; nothing is shown with a sign.
+    {
+        StatoMostrato stato;
+        RispondiDomanda(vcl::IDYES);
+        RispondiDomanda(vcl::IDNO);
+        RispondiMessaggio(Messaggi);
+        AggiornaPartecipantiAssemblea(100);
+        EXPECT_EQ(stato.Con(": "), (std::vector<std::string>{"Nulli Eva: 7", "Rossi Mario: 350.5", "Verdi Anna: 300",
+                                                             "Gialli Rita: 349.5", "Zeri Ada: 0"}));
+        EXPECT_EQ(stato.Con("millesimi #"), std::vector<std::string>{"Aggiorna millesimi #100"});
+    }
     EXPECT_EQ(Decimi("select Millesimi from PersoneAssemblea where idPersona=58"), 0);
     EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=100"), 5);
-    // Thousandths below zero are not zero: leaving out the owners of nothing keeps Zeri, with them.
-    Exec("update Letture set Lettura=-5 where idUnita=64 and Tipo=1");
-    RispondiDomanda(vcl::IDYES);
-    RispondiDomanda(vcl::IDYES);
-    RispondiMessaggio(Messaggi);
-    AggiornaPartecipantiAssemblea(100);
-    EXPECT_EQ(Decimi("select Millesimi from PersoneAssemblea where idPersona=58"), -50000);
+    // Thousandths below zero are not zero: leaving out the owners of nothing keeps Zeri, with them and their sign.
+    Exec("update Letture set Lettura=-5.0625 where idUnita=64 and Tipo=1");
+    {
+        StatoMostrato stato;
+        RispondiDomanda(vcl::IDYES);
+        RispondiDomanda(vcl::IDYES);
+        RispondiMessaggio(Messaggi);
+        AggiornaPartecipantiAssemblea(100);
+        EXPECT_EQ(stato.Con("Zeri"), std::vector<std::string>{"Zeri Ada: -5.0625"});
+    }
+    EXPECT_EQ(Decimi("select Millesimi from PersoneAssemblea where idPersona=58"), -50625);
     EXPECT_EQ(Int("select count(*) from PersoneAssemblea where idAssemblea=100"), 5);
 
     // A table of no readings has no owner to call: the participants and their votes stay as they were.
@@ -1101,6 +1173,16 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     persone->Post();
     EXPECT_EQ(Voti("idPersonaAssemblea=110"), 0);
 
+    // A new participant is present and weighs nothing; thousandths typed on one without his person stay as typed:
+    // there is no one to weigh.
+    persone->Append();
+    EXPECT_EQ(GetFieldAsInt(persone, "Presente"), 1);
+    EXPECT_FALSE(IsFieldNull(persone, "Millesimi"));
+    EXPECT_EQ(GetFieldAsCurrency(persone, "Millesimi").Val, 0);
+    SetFieldAsCurrency(persone, "Millesimi", db::Currency::FromScaled(125000));
+    SetFieldAsInt(persone, "idPersona", 0);
+    EXPECT_EQ(GetFieldAsCurrency(persone, "Millesimi").Val, 125000);
+    persone->Cancel();
     // A new participant weighs what his person owns in the meeting's table, and gets his votes.
     persone->Append();
     SetFieldAsInt(persone, "idPersona", 54);
@@ -1135,6 +1217,12 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
     RispondiMessaggio(Messaggi);
     assemblee->Post();
     EXPECT_EQ(Messaggi.back(), "Fatto!");
+    // Its participant's person gives no thousandths without a table: those typed stay.
+    persone->Append();
+    SetFieldAsCurrency(persone, "Millesimi", db::Currency::FromScaled(125000));
+    SetFieldAsInt(persone, "idPersona", 54);
+    EXPECT_EQ(GetFieldAsCurrency(persone, "Millesimi").Val, 125000);
+    persone->Cancel();
     delibere->Append();
     EXPECT_TRUE(IsFieldNull(delibere, "idTabella"));
     support::AnswerWith(vcl::IDCANCEL, "tabella");
@@ -1161,7 +1249,31 @@ TEST_P(AssembleeTest, TheMeetingDataSetsKeepVotesCodesAndOutcomes)
               20);
     delibere->Delete();
 
+    // A resolution or a meeting whose votes cannot be deleted stays, with all it holds, and says so.
+    const auto conte = [this] {
+        return Text("select count(*) from Assemblee where idAssemblea=100") + " " +
+               Text("select count(*) from DelibereAssemblea where idAssemblea=100") + " " +
+               Text("select count(*) from PersoneAssemblea where idAssemblea=100") + " " +
+               Text("select count(*) from VotoDelibera where idAssemblea=100");
+    };
+    const std::string tutte = conte();
+    ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
+    for (const auto& [ds, messaggio] :
+         {std::pair{delibere, "Delibera non cancellata!"}, std::pair{assemblee, "Assemblea non cancellata!"}}) {
+        ASSERT_TRUE(LocateId(delibere, "idDeliberaAssemblea", delibera));
+        Exec("alter table VotoDelibera rename to VotiAltrove");
+        std::string errore;
+        try {
+            ds->Delete();
+        } catch (const std::runtime_error& e) {
+            errore = e.what();
+        }
+        Exec("alter table VotiAltrove rename to VotoDelibera");
+        EXPECT_EQ(errore, messaggio);
+        EXPECT_EQ(conte(), tutte);
+    }
     // A resolution goes with its votes, a meeting with its participants, resolutions and votes.
+    RefreshDataSet(assemblee);
     ASSERT_TRUE(LocateId(assemblee, "idAssemblea", 100));
     ASSERT_TRUE(LocateId(delibere, "idDeliberaAssemblea", delibera));
     delibere->Delete();

@@ -428,9 +428,21 @@ TEST_P(AvvioTest, ANewCondominiumGetsItsSkeletonOnceAndTheNextNumber)
     for (const char* tavola : {"Esercizi", "Gruppi", "Conti", "Gestioni", "Tabelle", "Capitoli"})
         EXPECT_EQ(Int(std::string("select count(*) from ") + tavola), tavola == std::string("Gruppi") ? 3 : tavola == std::string("Conti") ? 2 : tavola == std::string("Tabelle") ? 2 : tavola == std::string("Capitoli") ? 3 : 1)
             << tavola;
+    // One made while a year is open, the tables' list showing that year's view, gets its own two tables and their
+    // chapters all the same.
+    ASSERT_TRUE(Gestione.ImpostaGestioneCorrente(Int("select idGestione from Gestioni where idEsercizio=" + ese)));
     condomini->Append();
     EXPECT_EQ(Utf8(GetFieldAsString(condomini, "Nome")), "Condominio 2");
-    condomini->Cancel();
+    condomini->Post();
+    const std::string secondo = Text("select idEsercizio from Esercizi where idCondominio=" +
+                                     std::to_string(GetFieldAsInt(condomini, "idCondominio")));
+    EXPECT_EQ(RigheMostrate("select Nome,Tipo,UM from Tabelle where idEsercizio=" + secondo + " order by Nome"),
+              (std::vector<std::string>{"Saldi Esercizio Precedente | S | .", "Versamento Rate | R | ."}));
+    EXPECT_EQ(RigheMostrate("select Capitoli.Nome,Capitoli.Tipo,Tabelle.Tipo from Capitoli inner join Tabelle on "
+                            "Capitoli.idTabella=Tabelle.idTabella where Tabelle.idEsercizio=" + secondo +
+                            " order by Capitoli.Nome"),
+              (std::vector<std::string>{"Saldi esercizio precedente | S | S", "Versamento Rate | R | R",
+                                        "Versamento Unico Rate | V | R"}));
 }
 
 TEST_P(AvvioTest, TheDuplicateTaxCodeWarnsOnTheSecondInsert)

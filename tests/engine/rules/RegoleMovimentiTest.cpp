@@ -233,6 +233,29 @@ TEST_P(RegoleMovimentiTest, RegistrationsMoveTheirAccountsByTheDifferenceAndKeep
     movcc->Cancel();
     Titoli.clear();
 
+    // A first transfer whose other account is not chosen stays alone: no twin, only its own account moves.
+    const long long saldoBanca = Saldo(30);
+    const long long saldoCassa = Saldo(31);
+    const long long registrazioni = Int("select count(*) from MovCC");
+    movcc->Append();
+    SetFieldAsInt(movcc, "idConto", 30);
+    SetFieldAsInt(movcc, "idCausale", 42);
+    SetFieldAsDateTime(movcc, "Data", Giorno(2025, 4, 1).Val);
+    SetFieldAsCurrency(movcc, "Importo", db::Currency::FromScaled(700000));
+    Scegli(Titoli, -1);
+    movcc->Post();
+    ASSERT_EQ(Titoli, std::vector<std::string>{"Scegli il Conto Conto di destinazione?"});
+    Titoli.clear();
+    const std::string sola = std::to_string(GetFieldAsInt(movcc, "idMovCC"));
+    EXPECT_EQ(Int("select count(*) from MovCC"), registrazioni + 1);
+    EXPECT_EQ(RigheMostrate("select idConto,Importo,idMovCCGiro from MovCC where idMovCC=" + sola + " or idMovCCGiro=" +
+                            sola),
+              std::vector<std::string>{"30 | 70,00 | "});
+    EXPECT_EQ(Saldo(30), saldoBanca - 700000);
+    EXPECT_EQ(Saldo(31), saldoCassa);
+    movcc->Delete();
+    EXPECT_EQ(Saldo(30), saldoBanca);
+
     // A first transfer asks the other account; a later edit updates the twin without asking.
     movcc->Append();
     SetFieldAsInt(movcc, "idConto", 30);
@@ -1912,6 +1935,18 @@ TEST_P(RegoleMovimentiTest, TheDeadlinePaymentIsRegisteredOnceAndAgainAfterItsRe
               "delete from Defaults", "insert into Defaults(bAvvisoDocDuplicati) values(1)"});
     const std::string domanda = "Registro il pagamento della scadenza di 1.000,00 euro per il movimento numero 50 "
                                 "'Pulizie'?";
+    // A deadline not in the archive, or of no entry, asks nothing and registers nothing; "no" registers nothing.
+    Exec("insert into Scadenze(idScadenza,idCondominio,Importo,Data,Segnala) values(92,1,500,'2025-05-31',1)");
+    const long long prima = Int("select count(*) from MovCC");
+    EXPECT_EQ(RegistraPagamentoScadenza(999), 0);
+    EXPECT_EQ(RegistraPagamentoScadenza(92), 0);
+    EXPECT_EQ(Messaggi, std::vector<std::string>{});
+    RispondiMessaggio(Messaggi, vcl::IDNO);
+    EXPECT_EQ(RegistraPagamentoScadenza(90), 0);
+    EXPECT_EQ(Messaggi, std::vector<std::string>{domanda});
+    EXPECT_EQ(Int("select count(*) from MovCC"), prima);
+    EXPECT_EQ(RigheMostrate("select idMovCC,Segnala from Scadenze where idScadenza=90"), std::vector<std::string>{" | 1"});
+    Messaggi.clear();
     RispondiMessaggio(Messaggi, vcl::IDYES);
     Scegli(Titoli, 0);
     Scegli(Titoli, 3);

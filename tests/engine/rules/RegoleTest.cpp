@@ -667,10 +667,12 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
     EXPECT_EQ(Int("select NumeroRata from Rate where idRata=83"), 1);
 
     Exec("delete from Rate where idRata in(80,82)");
+    // An earlier instalment aside: the new one follows the latest by a month.
+    Exec("insert into Rate(idRata,idGestione,Data,NumeroRata) values(84,3,'2023-12-31',0)");
     db::TDataSet* rate = damEsercizio->FindComponent<db::TADOTable>("tblRate");
     rate->Open();
     rate->Append();
-    EXPECT_EQ(Int("select count(*) from Rate where idGestione=3"), 1);
+    EXPECT_EQ(Int("select count(*) from Rate where idGestione=3"), 2);
     EXPECT_DOUBLE_EQ(DataCampo(rate, "Data"), Giorno(2024, 2, 29));
     EXPECT_EQ(GetFieldAsInt(rate, "NumeroRata"), 2);
     // Every share of a new instalment whole, rounded, of the ordinary kind.
@@ -679,6 +681,7 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
     EXPECT_FALSE(GetFieldAsBool(rate, "bNonArrotondare"));
     EXPECT_EQ(GetFieldAsInt(rate, "TipoRata"), 0);
     rate->Cancel();
+    Exec("delete from Rate where idRata=84");
 
     db::TDataSet* totali = damEsercizio->FindComponent<db::TADOTable>("tblRateTotali");
     totali->Open();
@@ -735,6 +738,23 @@ TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
         Exec("delete from RateTotali where idRata=81 and Rata=0");
         totali->Refresh();
     }
+    // One without its unit asks for it too; the list closed, the row is written without one.
+    std::string chiesto;
+    support::Answer(
+        [&chiesto](vcl::TModalCall& call) {
+            chiesto = call.Caption.toStdString();
+            return static_cast<int>(vcl::IDCANCEL);
+        },
+        "unita");
+    totali->Append();
+    SetFieldAsInt(totali, "idPersona", 50);
+    SetFieldAsInt(totali, "idRata", 81);
+    totali->Post();
+    support::CheckModalAnswers();
+    EXPECT_EQ(chiesto, "Scegli l'unit\xC3\xA0 immobiliare");
+    EXPECT_EQ(Int("select count(*) from RateTotali where idPersona=50 and idRata=81 and idUnita is null"), 1);
+    Exec("delete from RateTotali where idUnita is null");
+    totali->Refresh();
 
     db::TDataSet* mav = damEsercizio->FindComponent<db::TADOTable>("tblMAV");
     mav->Open();
@@ -1306,7 +1326,8 @@ TEST_P(RegoleTest, ExceptionsAndExemptionsNeedTheirOwner)
 {
     Archivio({"insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Rossi')",
               "insert into Persone(idPersona,idCondominio,Nominativo) values(51,1,'Verdi')",
-              "insert into Persone(idPersona,idCondominio,Nominativo) values(52,1,'Zeta')",
+              // Its name stored with spaces after it: shown without them.
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(52,1,'Zeta  ')",
               "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
               "insert into Subentri(idSubentro,idUnita,idProprietario,idAffittuario,idUsufruttuario,UniDal) "
               "values(60,30,50,51,52,'2024-01-01')",
@@ -1325,10 +1346,13 @@ TEST_P(RegoleTest, ExceptionsAndExemptionsNeedTheirOwner)
     Exec("insert into Eccezioni(idEccezione,idEsercizio,idSubentro) values(70,2,60)");
     Exec("insert into Eccezioni(idEccezione,idEsercizio,idSubentro) values(71,2,61)");
     Exec("insert into Eccezioni(idEccezione,idEsercizio) values(72,2)");
+    // One whose ownership period is no longer in the archive names none.
+    Exec("insert into Eccezioni(idEccezione,idEsercizio,idSubentro) values(73,2,69)");
     eccezioni->Close();
     eccezioni->Open();
     for (const auto& [id, testo] : {std::pair{70, "1: 01/01/24 Rossi | Verdi (aff) | Zeta (usu)"},
-                                    std::pair{71, "1: 15/06/24 Verdi"}, std::pair{72, ""}}) {
+                                    std::pair{71, "1: 15/06/24 Verdi"}, std::pair{72, ""},
+                                    std::pair{73, ""}}) {
         ASSERT_TRUE(LocateId(eccezioni, "idEccezione", id));
         EXPECT_EQ(Utf8(GetFieldAsString(eccezioni, "calSubentro")), testo) << id;
     }

@@ -177,6 +177,12 @@ TEST_P(AperturaFormTest, TheNextYearIsProposedFromTheEndOfTheCurrentOne)
         EXPECT_EQ(form->cmbPreCons->Text(), QStringLiteral("Consuntivo"));
         delete form;
     }
+    // The name typed takes no more than the 50 characters a year's name keeps.
+    TfrmApertura* form = Nuova();
+    form->txtEsercizio->SetText(QString());
+    support::Type(form->txtEsercizio, QString(51, QLatin1Char('x')));
+    EXPECT_EQ(form->txtEsercizio->Text(), QString(50, QLatin1Char('x')));
+    delete form;
 }
 
 TEST_P(AperturaFormTest, ADerivedYearOffersTheUpdateAndAStaleLinkIsCleared)
@@ -209,6 +215,24 @@ TEST_P(AperturaFormTest, ADerivedYearOffersTheUpdateAndAStaleLinkIsCleared)
     EXPECT_EQ(form->pgcEsercizio->ActivePage(), form->tabNuovo);
     // " ..." without a derived year does nothing (no picker shows).
     form->cmdGestioniClick();
+    delete form;
+
+    // With one, the account's target is the one picked; the picker cancelled keeps it without one.
+    Exec("insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(901," +
+         std::to_string(idCondominio) + ",'Derivato','2099-01-01','2099-12-31')");
+    Exec("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione) values(902," +
+         std::to_string(idCondominio) + ",901,'Ordinaria 2099')");
+    Exec("insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione) values(903," +
+         std::to_string(idCondominio) + ",901,'Straordinaria 2099')");
+    Exec("update Esercizi set idToEse=901 where idEsercizio=" + std::to_string(idEsercizio));
+    RefreshDataSet(damCondominio->tblEsercizi);
+    ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", idEsercizio));
+    form = Nuova();
+    ASSERT_TRUE(LocateId(damCondominio->tblGestioni, "idGestione", idGestione));
+    support::AnswerWith(vcl::IDCANCEL, "gestione");
+    form->cmdGestioniClick();
+    support::CheckModalAnswers();
+    EXPECT_EQ(Text("select idToGes from Gestioni where idGestione=" + std::to_string(idGestione)), "<null>");
     delete form;
 }
 
@@ -267,7 +291,12 @@ TEST_P(AperturaFormTest, TheRecalculationRunsByItselfShowingOnlyThisRun)
     for (const char* modo : {"creazione", "aggiornamento"}) {
         Messaggi.clear();
         Chiusa = false;
-        Apri([](TfrmApertura& form) { support::Click(form.cmdCrea); },
+        // The update of the derived year needs no new name.
+        Apri([modo](TfrmApertura& form) {
+                 if (std::string(modo) == "aggiornamento")
+                     form.txtEsercizio->SetText(QString());
+                 support::Click(form.cmdCrea);
+             },
              [modo](TfrmRicalcolo& form) {
                  EXPECT_EQ(form.lst->topLevelItemCount(), 0) << modo;
                  EXPECT_EQ(form.bar->Position(), 0) << modo;
@@ -304,6 +333,8 @@ TEST_P(AperturaFormTest, ADateOrAPercentageThatIsNoneOpensNothing)
         {"01/01/2025", "31/12/2025 abc", "0",
          date + "'31/12/2025 abc' non \xC3\xA8 una data valida: dopo la data c'\xC3\xA8 'abc', che non \xC3\xA8 un'ora."},
         {"01/01/2025", "31/12/2024", "0", date + "la fine viene prima dell'inizio."},
+        // A year of one day has its dates right: what is told is the percentage.
+        {"01/01/2025", "01/01/2025", "5x", "'5x' non \xC3\xA8 una percentuale d'incremento valida (come 5 o 2,5)."},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.messaggio);
@@ -375,11 +406,18 @@ TEST_P(AperturaFormTest, AChangeToACarriedYearOffersTheUpdateOfTheDerivedYear)
     support::ProcessEvents();
     EXPECT_TRUE(Messaggi.empty()) << Messaggi.front();
 
-    Apri([](TfrmApertura& form) { support::Click(form.cmdCrea); },
-         Attendi);
+    // Without the exceptions the balances are still carried, and the new budget is the final account's.
+    Apri(
+        [](TfrmApertura& form) {
+            form.ckEccezioni->SetChecked(false);
+            support::Click(form.cmdCrea);
+        },
+        Attendi);
     ASSERT_TRUE(Chiusa);
     const long long nuovo = Int("select idEsercizio from Esercizi where idFromEse=" + std::to_string(idEsercizio));
     EXPECT_EQ(Riportati(nuovo), -10000);
+    EXPECT_EQ(Int("select sum(Importo)*100 from Movimenti where Tipo=0 and idEsercizio=" + std::to_string(nuovo)),
+              10000);
     ASSERT_TRUE(LocateId(damCondominio->tblEsercizi, "idEsercizio", idEsercizio));
     ASSERT_EQ(Gestione.idEsercizio, idEsercizio);
 

@@ -200,6 +200,19 @@ TEST_P(EserciziFormTest, TheAccountsWithoutEntriesAreDeleted)
     EXPECT_EQ(EliminaGestioniSenzaMovimenti(idEsercizio), 2);
     EXPECT_EQ(EliminaGestioniSenzaMovimenti(idEsercizio), 0);
     EXPECT_EQ(Gestioni(), "1");
+    // A deletion the archive refuses keeps every account and says why, with no "Fatto!".
+    Exec("insert into Gestioni(idCondominio,idEsercizio,Descrizione) values(" + c + "," + e + ",'Vuota C')");
+    Exec("alter table Rate rename to RateAltrove");
+    Messaggi.clear();
+    Rispondi(vcl::IDYES);
+    Rispondi(vcl::IDOK);
+    support::Click(form->cmdEliminaGestioni);
+    Exec("alter table RateAltrove rename to Rate");
+    EXPECT_EQ(Gestioni(), "2");
+    ASSERT_EQ(Messaggi.size(), 2u);
+    const std::string perche = "Non ho eliminato le Gestioni: ";
+    EXPECT_EQ(Messaggi[1].substr(0, perche.size()), perche);
+    EXPECT_GT(Messaggi[1].size(), perche.size() + 5) << Messaggi[1];
 }
 
 // Each choice of the calculations page stores its own code.
