@@ -435,5 +435,38 @@ TEST_F(RemoteExports, ATextRefusedOverAnotherFileLeavesItNotTheAccounts)
     EXPECT_EQ(Text(query, "nuovo.txt"), "");
     EXPECT_EQ(Text(query, "altro.txt"), "5") << "one past the count";
 }
+
+// A text its command answers as failed writes nothing: the file there stays as it was and is not the account's, and
+// nothing is counted: a new text goes in at the account's count of one.
+TEST_F(RemoteExports, ATextAnsweredFailedLeavesTheFileThereNotTheAccounts)
+{
+    std::ofstream(out / "altrui.txt") << "prima";
+    server->UserBounds.Exports = 1;
+    EXPECT_EQ(Text(9999, "altrui.txt"), "false") << "no such query";
+    EXPECT_EQ(Read("altrui.txt"), "prima");
+    EXPECT_EQ(Files(), std::vector<std::string>{"altrui.txt"});
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    EXPECT_EQ(Text(query, "nuovo.txt"), "") << "the failed text counted for nothing";
+    EXPECT_NE(Read("nuovo.txt").find("Verdi"), std::string::npos);
+}
+
+// A text over the account's own file keeps no copy of it: it needs the room of the new text alone, a byte more than
+// the file there for the room left before it, and once there it is all the account holds.
+TEST_F(RemoteExports, ATextOverItsOwnFileNeedsTheRoomOfTheNewTextAlone)
+{
+    serverArchive->BackupOnSaving = true;
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    ASSERT_EQ(Text(query, "t.txt"), "");
+    const std::int64_t text = Bytes("t.txt");
+    ASSERT_GT(text, 0);
+    server->UserBounds.ExportBytes = text;
+    EXPECT_EQ(Text(query, "t.txt"), "5") << "no room left before it";
+    server->UserBounds.ExportBytes = text + 1;
+    EXPECT_EQ(Text(query, "t.txt"), "") << "the room of the new text";
+    EXPECT_EQ(Files(), std::vector<std::string>{"t.txt"}) << "no copy kept";
+    EXPECT_EQ(Bytes("t.txt"), text);
+}
 }  // namespace
 }  // namespace remotetest
