@@ -1267,5 +1267,33 @@ TEST_F(RemoteBounds, TheArchivesBytesCountEveryRowAddedSinceItsFile)
     EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Persone")), 5);
     EXPECT_NE(LogText().find("over limit\tMaxArchiveBytes\tanna\t"), std::string::npos);
 }
+
+// A merge through a query that grows the query past the room its account has left is stopped and refused: the row it
+// added goes, the query stays open, empty and counted as an empty query is.
+TEST_F(RemoteBounds, AMergeStoppedAtTheQueryRoomLeavesTheQueryAsItWas)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const int user = User(anna);
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    const std::int64_t three = server->QueryBytesHeld(user);
+    server->UserBounds.QueryBytes = three;
+    vornbase::clsCStrings merged;
+    merged.AddCopies(clsString("9\tNeri\t20"), 1);
+    EXPECT_EQ(Refusal([&] {
+                  if (!anna.Client.SqlMergeFromList(query, merged, false, false, false, false))
+                      throw std::runtime_error("false");
+              }),
+              "5");
+    server->UserBounds.QueryBytes = 1 << 20;
+    EXPECT_EQ(anna.Client.SqlGetRowCount(query), 0) << "open and empty";
+    const std::int64_t emptied = server->QueryBytesHeld(user);
+    EXPECT_LT(emptied, three);
+    ASSERT_GE(anna.Client.SqlQuery(clsString("select * from Persone where Eta = 7"), clsString()), 0);
+    EXPECT_EQ(server->QueryBytesHeld(user), 2 * emptied) << "counted as an empty query";
+    EXPECT_EQ(Names(anna), "Rossi,Bianchi,Verdi");
+}
 }  // namespace
 }  // namespace remotetest

@@ -468,5 +468,27 @@ TEST_F(RemoteExports, ATextOverItsOwnFileNeedsTheRoomOfTheNewTextAlone)
     EXPECT_EQ(Files(), std::vector<std::string>{"t.txt"}) << "no copy kept";
     EXPECT_EQ(Bytes("t.txt"), text);
 }
+
+// A text answered failed whose request's save then fails leaves the file there as the account's: still counted, a
+// new text past the account's count of one is refused.
+TEST_F(RemoteExports, AFailedTextWhoseSaveFailsLeavesTheAccountsFileCounted)
+{
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    server->UserBounds.Exports = 1;
+    ASSERT_EQ(Text(query, "t.txt"), "");
+    server->SaveEachWrite = true;
+    server->Lock();
+    serverArchive->Engine().SetModified();
+    server->UnLock();
+    {
+        const clsFileLimit full(static_cast<rlim_t>(ArchiveFileBytes() / 2));
+        EXPECT_EQ(Text(9999, "t.txt"), "3") << "no such query, and the save it owes fails";
+    }
+    server->SaveEachWrite = false;
+    EXPECT_NE(Read("t.txt").find("Verdi"), std::string::npos) << "the account's file as it was";
+    EXPECT_EQ(Text(query, "nuovo.txt"), "5") << "still the account's";
+    EXPECT_EQ(Files(), std::vector<std::string>{"t.txt"});
+}
 }  // namespace
 }  // namespace remotetest
