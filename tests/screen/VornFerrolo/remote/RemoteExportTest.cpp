@@ -490,5 +490,40 @@ TEST_F(RemoteExports, AFailedTextWhoseSaveFailsLeavesTheAccountsFileCounted)
     EXPECT_EQ(Text(query, "nuovo.txt"), "5") << "still the account's";
     EXPECT_EQ(Files(), std::vector<std::string>{"t.txt"});
 }
+
+// An archive's export over the account's own file, once written, is counted for its file and the copies a save
+// keeps (the file there the newest): past the account's bytes by a byte it is refused, the file and its copy as
+// they were; at them it goes in. So when the archive the host grew in memory writes more than its file holds.
+TEST_F(RemoteExports, AnExportOverItsOwnFileCountsTheCopiesASaveKeeps)
+{
+    serverArchive->BackupOnSaving = true;
+    server->KeptBackups = 1;
+    for (int time = 0; time < 2; ++time)
+        ASSERT_EQ(Exported("x.qfa", "Persone"), "");
+    const std::vector<std::string> copies = CopiesOf("x");
+    ASSERT_EQ(copies.size(), 1u);
+    server->Lock();
+    serverArchive->SetUserId(0);
+    vornbase::clsCStrings lines;
+    for (int key = 10; key < 210; ++key) {
+        for (const std::string& value : {std::to_string(key), std::string("Neri"), std::string("7")})
+            lines.AddCopies(clsString::FromStdString(value), 1);
+    }
+    serverArchive->AddRecords(clsString("Persone"), clsString("idPersona,Nome,Eta"), lines);
+    server->UnLock();
+    ASSERT_EQ(Exported("misura.qfa", "Persone"), "");
+    const std::int64_t written = Bytes("misura.qfa");
+    fs::remove(out / "misura.qfa");
+    const std::int64_t there = Bytes("x.qfa");
+    ASSERT_GT(written, there + Bytes(copies.front()) + ArchiveFileBytes()) << "room before writing";
+    server->UserBounds.ExportBytes = written + there - 1;
+    EXPECT_EQ(Exported("x.qfa", "Persone"), "5") << "a byte past the export and the copy a save keeps";
+    EXPECT_EQ(Bytes("x.qfa"), there);
+    EXPECT_EQ(CopiesOf("x"), copies);
+    server->UserBounds.ExportBytes = written + there;
+    EXPECT_EQ(Exported("x.qfa", "Persone"), "") << "at them";
+    EXPECT_EQ(Bytes("x.qfa"), written);
+    EXPECT_EQ(CopiesOf("x").size(), 1u);
+}
 }  // namespace
 }  // namespace remotetest
