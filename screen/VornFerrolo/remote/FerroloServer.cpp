@@ -2581,10 +2581,8 @@ std::int64_t TFerroloServer::QueryRoom(int user, const char*& bound) const
 void TFerroloServer::DropQueries(const clsHeld& before, clsCounts& counts)
 {
     clsArchivio& engine = archive_->Engine();
-    const clsUser* current = engine.GetCurrentUser();
-    if (current == nullptr)
-        return;
-    const std::vector<int> now = current->QueryIds();
+    // Only after a request of a user's.
+    const std::vector<int> now = engine.GetCurrentUser()->QueryIds();
     for (const int id : now) {
         if (std::find(before.queries.begin(), before.queries.end(), id) == before.queries.end()) {
             counts.queryBytes.erase(id);

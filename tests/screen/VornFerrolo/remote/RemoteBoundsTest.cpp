@@ -72,6 +72,14 @@ protected:
         server->Prepare(packet);
         return made;
     }
+    // The cells of every sheet, as the server holds them.
+    int Cells()
+    {
+        server->Lock();
+        const int cells = Table("ZSYST_CELLS")->GetRowCount();
+        server->UnLock();
+        return cells;
+    }
     // The archive's table as the server holds it.
     const ferrolo::clsRowSet* Table(const char* name) const
     {
@@ -1059,6 +1067,233 @@ TEST_F(RemoteBounds, WithoutUsersEachConnectionsAddedRowsCountApartAndTogether)
         }
     }
     EXPECT_EQ(first.Client.SqlExecuteCount(clsString("select * from Persone")), 6);
+}
+
+// An insert into a sheet reaches as far as its position and its count together, down and across: the side and the
+// cells it reaches take it at their bounds and refuse it one past, whichever of the four numbers passes; the account's
+// cells the same, and a refusal makes nothing.
+TEST_F(RemoteBounds, ASheetsInsertReachesItsPositionAndCountOnBothSides)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const struct {
+        const char* bound;
+        int row;
+        int rows;
+        int column;
+        int columns;
+        const char* answer;
+    } cases[] = {
+        {"side", 2, 3, 0, 1, ""},  {"side", 3, 3, 0, 1, "5"}, {"side", 2, 4, 0, 1, "5"},
+        {"side", 0, 1, 2, 3, ""},  {"side", 0, 1, 3, 3, "5"}, {"side", 0, 1, 2, 4, "5"},
+        {"sheet", 1, 2, 1, 3, ""}, {"sheet", 2, 2, 1, 3, "5"}, {"sheet", 1, 3, 1, 3, "5"},
+        {"sheet", 1, 2, 2, 3, "5"}, {"sheet", 1, 2, 1, 4, "5"},
+        {"account", 1, 2, 1, 3, ""}, {"account", 2, 2, 1, 3, "5"}, {"account", 1, 3, 1, 3, "5"},
+        {"account", 1, 2, 2, 3, "5"}, {"account", 1, 2, 1, 4, "5"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.bound) + " " + std::to_string(each.row) + "+" + std::to_string(each.rows) + " x " +
+                     std::to_string(each.column) + "+" + std::to_string(each.columns));
+        const std::string bound = each.bound;
+        const int before = Cells();
+        server->MaxSheetSide = bound == "side" ? 5 : 100;
+        server->MaxSheetCells = bound == "sheet" ? 12 : 10000;
+        server->UserBounds.Cells = bound == "account" ? before + 12 : 10000;
+        EXPECT_EQ(Refusal([&] { anna.Client.InsertSheetElements(1, each.row, each.rows, each.column, each.columns, 20, 20); }),
+                  each.answer);
+        if (*each.answer != 0)
+            EXPECT_EQ(Cells(), before) << "nothing made";
+    }
+    EXPECT_NE(LogText().find("over limit\tMaxUserCells\tanna\t127.0.0.1:" + std::to_string(anna.Tcp.BoundPort()) +
+                             "\t164\r\n"),
+              std::string::npos);
+}
+
+// The server's cells count every account's: a fill that brings them to the bound is taken, and made ahead of the
+// lock, one a cell past it is refused, logged, makes nothing and has nothing made ahead.
+TEST_F(RemoteBounds, TheServersCellsTakeAFillAtTheirBoundAndNotOnePast)
+{
+    StartWithUsers();
+    server->ServerBounds.Cells = 10;
+    clsRemote anna;
+    clsRemote bruno;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_EQ(Refusal([&] { anna.Client.FillSheet(1, 2, 3); }), "");
+    EXPECT_EQ(Ahead(bruno, 2, 2, 2), 4) << "made ahead at the bound";
+    EXPECT_EQ(Ahead(bruno, 2, 1, 5), 0) << "one past it";
+    EXPECT_EQ(Refusal([&] { bruno.Client.FillSheet(2, 1, 5); }), "5") << "a cell past the bound";
+    EXPECT_EQ(Cells(), 6);
+    EXPECT_EQ(Refusal([&] { bruno.Client.FillSheet(2, 2, 2); }), "") << "at the bound";
+    EXPECT_EQ(Cells(), 10);
+    EXPECT_EQ(Ahead(anna, 3, 1, 1), 0) << "none left";
+    EXPECT_NE(LogText().find("over limit\tMaxCells\tbruno\t127.0.0.1:" + std::to_string(bruno.Tcp.BoundPort()) +
+                             "\t162\r\n"),
+              std::string::npos);
+}
+
+// The server's own rows count every account's tables and copies together: a row that brings them to the bound is
+// taken, one past it refused, logged and not kept; the refused account's rows stay counted as they were.
+TEST_F(RemoteBounds, TheServersOwnRowsTakeARowAtTheirBoundAndNotOnePast)
+{
+    StartWithUsers();
+    server->ServerBounds.OwnRows = 3;
+    clsRemote anna;
+    clsRemote bruno;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_TRUE(anna.Client.CreateTable(ferrolo::clsTableInfo(
+        nullptr, clsString("Mia"), clsString("idX,Testo"), clsString("LT"), clsString("idX"), clsString(), clsString(),
+        false, nullptr, 0, 0, 0, false, clsString(), false, clsString(), clsString(), clsString(), clsString())));
+    ASSERT_TRUE(bruno.Client.CreateUserTables(clsString("Persone")));
+    const auto insert = [](clsRemote& remote, const char* table, int key) {
+        const bool mine = std::string(table) == "Mia";
+        return Refusal([&] {
+            remote.Client.SqlExecute(clsString("insert into ") + table + (mine ? " (idX, Testo)" : " (idPersona, Nome)") +
+                                     " values (" + key + ", 'a')");
+        });
+    };
+    ASSERT_EQ(insert(anna, "Mia", 1), "");
+    ASSERT_EQ(insert(anna, "Mia", 2), "");
+    EXPECT_EQ(insert(bruno, "Persone", 1), "") << "at the bound";
+    EXPECT_EQ(insert(bruno, "Persone", 2), "5") << "one past it, in a copy";
+    EXPECT_EQ(insert(anna, "Mia", 3), "5") << "one past it, in an account's table";
+    EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from Persone")), 1);
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Mia")), 2);
+    ASSERT_EQ(anna.Client.SqlExecute(clsString("delete from Mia where idX = 1")), 1);
+    EXPECT_EQ(insert(bruno, "Persone", 2), "") << "the room a removed row left";
+    const std::string text = LogText();
+    for (const char* who : {"bruno", "anna"}) {
+        EXPECT_NE(text.find(std::string("over limit\tMaxOwnRows\t") + who + "\t"), std::string::npos) << who;
+    }
+}
+
+// The server's added bytes count every account's: an insert that brings them to the bound is taken, one a byte past
+// it refused and logged by the server's bound, its bytes not counted.
+TEST_F(RemoteBounds, TheServersAddedBytesTakeAnInsertAtTheirBoundAndNotAByteMore)
+{
+    StartWithUsers();
+    clsRemote anna;
+    clsRemote bruno;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    const auto insert = [](clsRemote& remote, int key) {
+        return Refusal([&] {
+            remote.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key + ", 'Neri')");
+        });
+    };
+    // The ledger's "rows bytes" of the account.
+    const auto spent = [&](const char* who) {
+        server->Lock();
+        const std::string entry =
+            T(Table("ZSYSODBC")->TableInfo().Formulas.GetValue(clsString("@Added.") + who));
+        server->UnLock();
+        return entry;
+    };
+    ASSERT_EQ(insert(anna, 10), "");
+    const std::string one = spent("anna");
+    ASSERT_EQ(one.substr(0, 2), "1 ") << one;
+    const std::int64_t bytes = std::stoll(one.substr(2));
+    ASSERT_GT(bytes, 0);
+    server->ServerBounds.AddedBytes = 2 * bytes - 1;
+    EXPECT_EQ(insert(bruno, 11), "5") << "a byte past the server's bytes";
+    EXPECT_EQ(spent("bruno"), "");
+    server->ServerBounds.AddedBytes = 2 * bytes;
+    EXPECT_EQ(insert(bruno, 12), "") << "at them";
+    EXPECT_EQ(spent("bruno"), "1 " + std::to_string(bytes));
+    EXPECT_EQ(insert(anna, 13), "5") << "none left";
+    EXPECT_EQ(spent("anna"), one);
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Persone")), 5);
+    EXPECT_NE(LogText().find("over limit\tMaxAddedBytes\tbruno\t"), std::string::npos);
+    EXPECT_NE(LogText().find("over limit\tMaxAddedBytes\tanna\t"), std::string::npos);
+}
+
+// An account's queries count over its connections: with the bound's queries open on one, another connection of the
+// account opens none, and one of another account opens its own; one query closed makes room for one.
+TEST_F(RemoteBounds, AnAccountsQueriesCountOverItsConnections)
+{
+    StartWithUsers();
+    server->UserBounds.Queries = 2;
+    clsRemote first;
+    clsRemote second;
+    clsRemote bruno;
+    ASSERT_TRUE(Link(first, "anna", "primavera"));
+    ASSERT_TRUE(Link(second, "anna", "primavera"));
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    const auto open = [](clsRemote& remote) {
+        int query = -1;
+        const std::string refused =
+            Refusal([&] { query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString()); });
+        return refused.empty() ? query : -1;
+    };
+    const int one = open(first);
+    EXPECT_GE(one, 0);
+    EXPECT_GE(open(first), 0) << "at the bound";
+    const int queries = OpenQueries();
+    EXPECT_LT(open(second), 0) << "one past it, on the account's other connection";
+    EXPECT_LT(open(first), 0) << "one past it";
+    EXPECT_EQ(OpenQueries(), queries);
+    EXPECT_GE(open(bruno), 0) << "another account's";
+    ASSERT_EQ(first.Client.SqlClose(one), 1);
+    EXPECT_GE(open(second), 0) << "the room the closed query left";
+    EXPECT_NE(LogText().find("over limit\tMaxUserQueries\tanna\t"), std::string::npos);
+}
+
+// The archive's bytes are its file's and every row added since: the insert that brings them to the bound is taken,
+// one a byte past it refused and logged, and the rows refused add nothing to them.
+TEST_F(RemoteBounds, TheArchivesBytesCountEveryRowAddedSinceItsFile)
+{
+    StartWithUsers();
+    const auto file = static_cast<std::int64_t>(fs::file_size(Path("server.qfa")));
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const auto insert = [&](int key) {
+        return Refusal([&] {
+            anna.Client.SqlExecute(clsString("insert into Persone (idPersona, Nome) values (") + key + ", 'Neri')");
+        });
+    };
+    ASSERT_EQ(insert(10), "");
+    server->Lock();
+    const std::string one = T(Table("ZSYSODBC")->TableInfo().Formulas.GetValue(clsString("@Added.anna")));
+    server->UnLock();
+    ASSERT_EQ(one.substr(0, 2), "1 ") << one;
+    const std::int64_t row = std::stoll(one.substr(2));
+    server->MaxArchiveBytes = file + 2 * row - 1;
+    EXPECT_EQ(insert(11), "5") << "a byte past the archive's bytes";
+    server->MaxArchiveBytes = file + 2 * row;
+    EXPECT_EQ(insert(11), "") << "at them";
+    EXPECT_EQ(insert(12), "5") << "none left";
+    EXPECT_EQ(anna.Client.SqlExecuteCount(clsString("select * from Persone")), 5);
+    EXPECT_NE(LogText().find("over limit\tMaxArchiveBytes\tanna\t"), std::string::npos);
+}
+
+// A merge through a query that grows the query past the room its account has left is stopped and refused: the row it
+// added goes, the query stays open, empty and counted as an empty query is.
+TEST_F(RemoteBounds, AMergeStoppedAtTheQueryRoomLeavesTheQueryAsItWas)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const int user = User(anna);
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    const std::int64_t three = server->QueryBytesHeld(user);
+    server->UserBounds.QueryBytes = three;
+    vornbase::clsCStrings merged;
+    merged.AddCopies(clsString("9\tNeri\t20"), 1);
+    EXPECT_EQ(Refusal([&] {
+                  if (!anna.Client.SqlMergeFromList(query, merged, false, false, false, false))
+                      throw std::runtime_error("false");
+              }),
+              "5");
+    server->UserBounds.QueryBytes = 1 << 20;
+    EXPECT_EQ(anna.Client.SqlGetRowCount(query), 0) << "open and empty";
+    const std::int64_t emptied = server->QueryBytesHeld(user);
+    EXPECT_LT(emptied, three);
+    ASSERT_GE(anna.Client.SqlQuery(clsString("select * from Persone where Eta = 7"), clsString()), 0);
+    EXPECT_EQ(server->QueryBytesHeld(user), 2 * emptied) << "counted as an empty query";
+    EXPECT_EQ(Names(anna), "Rossi,Bianchi,Verdi");
 }
 }  // namespace
 }  // namespace remotetest

@@ -435,5 +435,95 @@ TEST_F(RemoteExports, ATextRefusedOverAnotherFileLeavesItNotTheAccounts)
     EXPECT_EQ(Text(query, "nuovo.txt"), "");
     EXPECT_EQ(Text(query, "altro.txt"), "5") << "one past the count";
 }
+
+// A text its command answers as failed writes nothing: the file there stays as it was and is not the account's, and
+// nothing is counted: a new text goes in at the account's count of one.
+TEST_F(RemoteExports, ATextAnsweredFailedLeavesTheFileThereNotTheAccounts)
+{
+    std::ofstream(out / "altrui.txt") << "prima";
+    server->UserBounds.Exports = 1;
+    EXPECT_EQ(Text(9999, "altrui.txt"), "false") << "no such query";
+    EXPECT_EQ(Read("altrui.txt"), "prima");
+    EXPECT_EQ(Files(), std::vector<std::string>{"altrui.txt"});
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    EXPECT_EQ(Text(query, "nuovo.txt"), "") << "the failed text counted for nothing";
+    EXPECT_NE(Read("nuovo.txt").find("Verdi"), std::string::npos);
+}
+
+// A text over the account's own file keeps no copy of it: it needs the room of the new text alone, a byte more than
+// the file there for the room left before it, and once there it is all the account holds.
+TEST_F(RemoteExports, ATextOverItsOwnFileNeedsTheRoomOfTheNewTextAlone)
+{
+    serverArchive->BackupOnSaving = true;
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    ASSERT_EQ(Text(query, "t.txt"), "");
+    const std::int64_t text = Bytes("t.txt");
+    ASSERT_GT(text, 0);
+    server->UserBounds.ExportBytes = text;
+    EXPECT_EQ(Text(query, "t.txt"), "5") << "no room left before it";
+    server->UserBounds.ExportBytes = text + 1;
+    EXPECT_EQ(Text(query, "t.txt"), "") << "the room of the new text";
+    EXPECT_EQ(Files(), std::vector<std::string>{"t.txt"}) << "no copy kept";
+    EXPECT_EQ(Bytes("t.txt"), text);
+}
+
+// A text answered failed whose request's save then fails leaves the file there as the account's: still counted, a
+// new text past the account's count of one is refused.
+TEST_F(RemoteExports, AFailedTextWhoseSaveFailsLeavesTheAccountsFileCounted)
+{
+    const int query = anna.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    ASSERT_GE(query, 0);
+    server->UserBounds.Exports = 1;
+    ASSERT_EQ(Text(query, "t.txt"), "");
+    server->SaveEachWrite = true;
+    server->Lock();
+    serverArchive->Engine().SetModified();
+    server->UnLock();
+    {
+        const clsFileLimit full(static_cast<rlim_t>(ArchiveFileBytes() / 2));
+        EXPECT_EQ(Text(9999, "t.txt"), "3") << "no such query, and the save it owes fails";
+    }
+    server->SaveEachWrite = false;
+    EXPECT_NE(Read("t.txt").find("Verdi"), std::string::npos) << "the account's file as it was";
+    EXPECT_EQ(Text(query, "nuovo.txt"), "5") << "still the account's";
+    EXPECT_EQ(Files(), std::vector<std::string>{"t.txt"});
+}
+
+// An archive's export over the account's own file, once written, is counted for its file and the copies a save
+// keeps (the file there the newest): past the account's bytes by a byte it is refused, the file and its copy as
+// they were; at them it goes in. So when the archive the host grew in memory writes more than its file holds.
+TEST_F(RemoteExports, AnExportOverItsOwnFileCountsTheCopiesASaveKeeps)
+{
+    serverArchive->BackupOnSaving = true;
+    server->KeptBackups = 1;
+    for (int time = 0; time < 2; ++time)
+        ASSERT_EQ(Exported("x.qfa", "Persone"), "");
+    const std::vector<std::string> copies = CopiesOf("x");
+    ASSERT_EQ(copies.size(), 1u);
+    server->Lock();
+    serverArchive->SetUserId(0);
+    vornbase::clsCStrings lines;
+    for (int key = 10; key < 210; ++key) {
+        for (const std::string& value : {std::to_string(key), std::string("Neri"), std::string("7")})
+            lines.AddCopies(clsString::FromStdString(value), 1);
+    }
+    serverArchive->AddRecords(clsString("Persone"), clsString("idPersona,Nome,Eta"), lines);
+    server->UnLock();
+    ASSERT_EQ(Exported("misura.qfa", "Persone"), "");
+    const std::int64_t written = Bytes("misura.qfa");
+    fs::remove(out / "misura.qfa");
+    const std::int64_t there = Bytes("x.qfa");
+    ASSERT_GT(written, there + Bytes(copies.front()) + ArchiveFileBytes()) << "room before writing";
+    server->UserBounds.ExportBytes = written + there - 1;
+    EXPECT_EQ(Exported("x.qfa", "Persone"), "5") << "a byte past the export and the copy a save keeps";
+    EXPECT_EQ(Bytes("x.qfa"), there);
+    EXPECT_EQ(CopiesOf("x"), copies);
+    server->UserBounds.ExportBytes = written + there;
+    EXPECT_EQ(Exported("x.qfa", "Persone"), "") << "at them";
+    EXPECT_EQ(Bytes("x.qfa"), written);
+    EXPECT_EQ(CopiesOf("x").size(), 1u);
+}
 }  // namespace
 }  // namespace remotetest
