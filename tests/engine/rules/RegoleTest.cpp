@@ -1550,10 +1550,15 @@ TEST_P(RegoleTest, UnitsGroupsCoPersonsAndTheClosingOfAnAccount)
     ASSERT_TRUE(LocateId(persone, "idPersona", 50));
     db::TDataSet* coPersone = damCondominio->FindComponent<db::TADOTable>("tblCoPersone");
     coPersone->Open();
-    coPersone->Append();
-    SetFieldAsInt(coPersone, "idPersonaSlave", 50);
-    EXPECT_THROW(coPersone->Post(), db::EAbort);
-    EXPECT_EQ(coPersone->State(), db::TDataSetState::dsBrowse);
+    // Neither the person itself nor no one is a co-person.
+    for (const int altra : {50, 0}) {
+        coPersone->Append();
+        if (altra != 0)
+            SetFieldAsInt(coPersone, "idPersonaSlave", altra);
+        EXPECT_THROW(coPersone->Post(), db::EAbort) << altra;
+        EXPECT_EQ(coPersone->State(), db::TDataSetState::dsBrowse) << altra;
+        EXPECT_EQ(Int("select count(*) from CoPersone"), 0) << altra;
+    }
     coPersone->Append();
     SetFieldAsInt(coPersone, "idPersonaSlave", 51);
     coPersone->Post();

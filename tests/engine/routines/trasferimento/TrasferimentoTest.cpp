@@ -547,6 +547,22 @@ TEST_P(TrasferimentoTest, TwinSupplierLinksAndTwinReadingsComeInOnce)
             << tabella << ": the copy's rows take numbers of their own";
 }
 
+// Reasons of the archive that match by name the reasons already here, the last one among them, are not the
+// import's: their transfer pair stays as this archive has it.
+TEST_P(TrasferimentoTest, AReasonMatchedByNameKeepsItsPairEvenAtTheLargestKey)
+{
+    CondominioA();
+    Sql({"insert into Causali(idCausale,Nome,idCausaleGiro) values(9001,'Giro uno',9002)",
+         "insert into Causali(idCausale,Nome,idCausaleGiro) values(9002,'Giro due',9001)"});
+    ASSERT_TRUE(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
+    Sql({"insert into Causali(idCausale,Nome) values(9000,'Altro giro')",
+         "update Causali set idCausaleGiro=9000 where idCausale in (9001,9002)"});
+    ASSERT_TRUE(ImportaCondominio(clsString::FromStdString(Archivio)));
+    EXPECT_EQ(Elenco("select idCausaleGiro from Causali where idCausale in (9001,9002) order by idCausale"),
+              "9000;9000;");
+    EXPECT_EQ(Int("select count(*) from Causali where Nome in ('Giro uno','Giro due')"), 2);
+}
+
 TEST_P(TrasferimentoTest, AnArchiveOfALaterProgramImportsNothing)
 {
     CondominioA();
