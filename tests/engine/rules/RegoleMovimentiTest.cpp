@@ -2008,6 +2008,47 @@ TEST_P(RegoleMovimentiTest, TheDeadlinePaymentIsRegisteredOnceAndAgainAfterItsRe
     EXPECT_EQ(Int("select count(*) from Movimenti where NumeroDocumento='F7'"), 2);
 }
 
+// Each kind of collection expenses: taken off the entry with an expense entry (-1), taken off and marked on the entry
+// itself (-2), charged beside it (1); none without a kind or on the chapter itself.
+TEST_P(RegoleMovimentiTest, EachKindOfCollectionExpensesTakesItsShareOnce)
+{
+    Archivio({"insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine,TipoSpese,idCapitoloSpese,ImportoSpese) "
+              "values(16,2,'Incassi segnati','E',7,-2,13,2)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine,TipoSpese,idCapitoloSpese,ImportoSpese) "
+              "values(17,2,'Incassi addebitati','E',8,1,13,3)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine,TipoSpese,idCapitoloSpese,ImportoSpese) "
+              "values(18,2,'Incassi su se stessi','E',9,-1,18,2)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine,TipoSpese,idCapitoloSpese,ImportoSpese) "
+              "values(19,2,'Incassi senza tipo','E',10,0,13,2)"});
+    const struct {
+        int capitolo;
+        long long importo;  // the entry's, in ten-thousandths
+        long long spese;    // the expense entry's; -1: none
+        bool segnato;       // the entry points at itself
+    } casi[] = {{14, 980000, 20000, false}, {16, 980000, -1, true}, {17, 1000000, 30000, false},
+                {18, 1000000, -1, false}, {19, 1000000, -1, false}};
+    db::TADOTable* consuntivo = Consuntivo();
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.capitolo);
+        consuntivo->Append();
+        SetFieldAsInt(consuntivo, "idCapitolo", caso.capitolo);
+        SetFieldAsInt(consuntivo, "idPersona", 70);
+        SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(1000000));
+        consuntivo->Post();
+        const std::string id = std::to_string(GetFieldAsInt(consuntivo, "idMovimento"));
+        EXPECT_EQ(Int("select Importo*10000 from Movimenti where idMovimento=" + id), caso.importo);
+        EXPECT_EQ(Text("select idMovimentoBaseSpese from Movimenti where idMovimento=" + id),
+                  caso.segnato ? id : "<null>");
+        const std::string altre = " from Movimenti where idMovimentoBaseSpese=" + id + " and idMovimento<>" + id;
+        EXPECT_EQ(Int("select count(*)" + altre), caso.spese < 0 ? 0 : 1);
+        if (caso.spese >= 0) {
+            EXPECT_EQ(Int("select Importo*10000" + altre), caso.spese);
+            EXPECT_EQ(Int("select idCapitolo" + altre), 13);
+            EXPECT_EQ(Int("select idPersona" + altre), 70);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, RegoleMovimentiTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 
 }  // namespace

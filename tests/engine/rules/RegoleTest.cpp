@@ -22,7 +22,9 @@
 
 #include "engine/VornBase/clsDateTime.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -1572,10 +1574,15 @@ TEST_P(RegoleTest, UnitsGroupsCoPersonsAndTheClosingOfAnAccount)
     ASSERT_TRUE(LocateId(persone, "idPersona", 50));
     db::TDataSet* coPersone = damCondominio->FindComponent<db::TADOTable>("tblCoPersone");
     coPersone->Open();
-    coPersone->Append();
-    SetFieldAsInt(coPersone, "idPersonaSlave", 50);
-    EXPECT_THROW(coPersone->Post(), db::EAbort);
-    EXPECT_EQ(coPersone->State(), db::TDataSetState::dsBrowse);
+    // Neither the person itself nor no one is a co-person.
+    for (const int altra : {50, 0}) {
+        coPersone->Append();
+        if (altra != 0)
+            SetFieldAsInt(coPersone, "idPersonaSlave", altra);
+        EXPECT_THROW(coPersone->Post(), db::EAbort) << altra;
+        EXPECT_EQ(coPersone->State(), db::TDataSetState::dsBrowse) << altra;
+        EXPECT_EQ(Int("select count(*) from CoPersone"), 0) << altra;
+    }
     coPersone->Append();
     SetFieldAsInt(coPersone, "idPersonaSlave", 51);
     coPersone->Post();
@@ -2275,6 +2282,8 @@ TEST_P(RegoleTest, EachNewLookupRowTakesItsDefaults)
         {"tblCausali", {{"Segno", -1}}, {{"bRitenuta", false}, {"bSaldo", false}}, {}},
         {"tblAllegatiFornitore", {{"Tipo", 1}}, {}, {}},
         {"tblContenutiFascicolo", {{"Tipo", 0}}, {}, {{"Formato", "D"}}},
+        {"tblScadenze", {{"AvvisoGiorni", 0}}, {{"Segnala", true}, {"SpegniAvviso", true}}, {}},
+        {"tblOperatori", {{"Tipo", 0}}, {}, {}},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.tabella);
@@ -2402,6 +2411,161 @@ TEST_P(RegoleTest, ANewAccountTakesItsDefaultsInEveryList)
     }
 }
 }  // namespace
+
+// A dossier sent by post asks the kind of sending: none chosen, no dossier; the one picked is kept.
+TEST_P(RegoleTest, ADossierByPostTakesTheSendingPickedOrIsNotMade)
+{
+    Archivio();
+    db::TDataSet* fascicoli = damCondavero->FindComponent<db::TADOTable>("tblFascicoli");
+    fascicoli->Open();
+    damCondavero->TipoFascicoloPredefinito = clsString("P");
+    Scegli(-1);
+    EXPECT_THROW(fascicoli->Append(), db::EAbort);
+    support::CheckModalAnswers();
+    EXPECT_EQ(fascicoli->State(), db::TDataSetState::dsBrowse);
+    Scegli(0);
+    Digita(QStringLiteral("Raccomandate"));
+    fascicoli->Append();
+    support::CheckModalAnswers();
+    const int primo = Int("select idTipoPosta from z_TipiPosta where idMD>'' order by OrdineTipo,NomeTipo");
+    ASSERT_NE(primo, 0);
+    EXPECT_EQ(GetFieldAsInt(fascicoli, "idTipoPosta"), primo);
+    EXPECT_EQ(Utf8(GetFieldAsString(fascicoli, "Tipo")), "P");
+    EXPECT_EQ(Utf8(GetFieldAsString(fascicoli, "Descrizione")), "Raccomandate");
+    fascicoli->Cancel();
+    damCondavero->TipoFascicoloPredefinito = clsString();
+}
+
+// A flow's works show their name and condominium; a row without a work shows none. A reason paired on a new row
+// leaves the pair already there as it is.
+TEST_P(RegoleTest, AFlowsWorksShowTheirNamesAndANewReasonLeavesAPairAlone)
+{
+    Archivio({"insert into Lavori(idLavoro,idCondominio,Progressivo,Nome) values(60,4,1,'Tetto')",
+              "insert into Flussi(idFlusso,Descrizione) values(150,'Flusso')",
+              "insert into LavoriFlusso(idLavoriFlusso,idFlusso,idLavoro) values(160,150,60)",
+              "insert into LavoriFlusso(idLavoriFlusso,idFlusso) values(161,150)",
+              "insert into Causali(idCausale,Nome,idCausaleGiro) values(32,'Giro uno',33)",
+              "insert into Causali(idCausale,Nome,idCausaleGiro) values(33,'Giro due',32)"});
+    db::TDataSet* lavori = damCondavero->FindComponent<db::TADOTable>("tblLavoriFlusso");
+    lavori->Open();
+    for (const auto& [id, lavoro, condominio] :
+         {std::tuple{160, "Tetto", "Secondo"}, std::tuple{161, "", ""}}) {
+        ASSERT_TRUE(LocateId(lavori, "idLavoriFlusso", id));
+        EXPECT_EQ(Utf8(GetFieldAsString(lavori, "calLavoro")), lavoro) << id;
+        EXPECT_EQ(Utf8(GetFieldAsString(lavori, "calCondominio")), condominio) << id;
+    }
+    db::TDataSet* causali = damCondavero->FindComponent<db::TADOTable>("tblCausali");
+    causali->Close();
+    causali->Open();
+    causali->Append();
+    SetFieldAsString(causali, "Nome", "Terza");
+    SetFieldAsInt(causali, "idCausaleGiro", 32);
+    causali->Post();
+    EXPECT_EQ(Int("select idCausaleGiro from Causali where idCausale=32"), 33);
+    EXPECT_EQ(Int("select idCausaleGiro from Causali where idCausale=33"), 32);
+}
+
+// A supplier saved in a condominium joins its suppliers as the user says: asked each time until told to add the
+// next ones without asking, or to keep asking. The list of the condominium's suppliers alone shows them only.
+TEST_P(RegoleTest, ASavedSupplierJoinsTheCondominiumAsTheUserSays)
+{
+    Archivio({"insert into Fornitori(idFornitore,Ditta,CF) values(100,'Altrove','RSSMRA80A01H501U')",
+              "insert into FornitoriCondominio(idCondominio,idFornitore) values(4,100)"});
+    db::TDataSet* fornitori = damCondavero->tblFornitori;
+    fornitori->Close();
+    fornitori->Open();
+    const auto legato = [this](const char* ditta) {
+        return Int(std::string("select count(*) from FornitoriCondominio join Fornitori on "
+                               "Fornitori.idFornitore=FornitoriCondominio.idFornitore where idCondominio=1 and "
+                               "Ditta='") + ditta + "'");
+    };
+    const struct {
+        const char* ditta;
+        int scelta;                 // before the post
+        std::vector<int> risposte;  // to the questions asked, in their order; 0: a message shown
+        long long legato;
+        int dopo;                   // the choice kept
+        std::vector<std::string> messaggi;
+    } casi[] = {
+        {"Prima", 0, {0, vcl::IDYES, 0, vcl::IDNO}, 1, 2, {"Fatto!"}},
+        {"Seconda", 2, {0, vcl::IDNO}, 0, 2, {}},
+        {"Terza", 2, {0, vcl::IDYES, 0}, 1, 2, {"Fatto!"}},
+        {"Quarta", 0, {0, vcl::IDNO}, 0, 0, {}},
+        {"Quinta", 0, {0, vcl::IDYES, 0, vcl::IDYES}, 1, 1, {"Fatto!"}},
+        {"Sesta", 1, {0}, 1, 1, {}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.ditta);
+        damCondavero->SceltaFornitoriCondominio = caso.scelta;
+        Messaggi.clear();
+        // Each shares the tax code of the others, told first.
+        for (const int risposta : caso.risposte) {
+            if (risposta == 0)
+                RispondiMessaggio(Messaggi);
+            else
+                Rispondi(risposta);
+        }
+        fornitori->Append();
+        SetFieldAsString(fornitori, "Ditta", caso.ditta);
+        SetFieldAsString(fornitori, "CF", "RSSMRA80A01H501U");
+        fornitori->Post();
+        support::CheckModalAnswers();
+        EXPECT_EQ(legato(caso.ditta), caso.legato);
+        EXPECT_EQ(damCondavero->SceltaFornitoriCondominio, caso.dopo);
+        std::vector<std::string> fatti;
+        std::copy_if(Messaggi.begin(), Messaggi.end(), std::back_inserter(fatti),
+                     [](const std::string& m) { return m == "Fatto!"; });
+        EXPECT_EQ(fatti, caso.messaggi);
+    }
+    damCondavero->SceltaFornitoriCondominio = 0;
+    std::vector<std::string> soli;
+    damCondavero->bSoloFornitoriCondominio = true;
+    fornitori->SetFiltered(true);
+    for (fornitori->First(); !fornitori->Eof(); fornitori->Next())
+        soli.push_back(Utf8(GetFieldAsString(fornitori, "Ditta")));
+    damCondavero->bSoloFornitoriCondominio = false;
+    fornitori->SetFiltered(false);
+    std::sort(soli.begin(), soli.end());
+    EXPECT_EQ(soli, (std::vector<std::string>{"Prima", "Quinta", "Sesta", "Terza"}));
+    EXPECT_EQ(fornitori->RecordCount(), 7);
+}
+
+// An e-invoice already registered keeps its condominium, supplier, year, account and chapter; one not registered
+// takes each change.
+TEST_P(RegoleTest, ARegisteredEInvoiceKeepsItsLinks)
+{
+    Archivio({"insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo) "
+              "values(96,2,3,1,2,0,1)",
+              "insert into FattureElettroniche(idFatturaElettronica,idCondominio,idEsercizio,idGestione,idMovimento) "
+              "values(110,1,2,3,96)",
+              "insert into FattureElettroniche(idFatturaElettronica,idCondominio,idEsercizio,idGestione) "
+              "values(111,1,2,3)"});
+    db::TDataSet* fatture = damCondavero->FindComponent<db::TADOTable>("tblFattureElettroniche");
+    fatture->Open();
+    for (const auto& [id, registrata] : {std::pair{110, true}, std::pair{111, false}}) {
+        ASSERT_TRUE(LocateId(fatture, "idFatturaElettronica", id));
+        fatture->Edit();
+        for (const char* campo : {"idCondominio", "idFornitore", "idEsercizio", "idGestione", "idCapitolo"}) {
+            SCOPED_TRACE(std::to_string(id) + " " + campo);
+            const std::string prima = Utf8(GetFieldAsString(fatture, campo));
+            if (registrata) {
+                try {
+                    SetFieldAsInt(fatture, campo, 77);
+                    ADD_FAILURE() << "changed";
+                } catch (const std::runtime_error& errore) {
+                    const std::string testo = errore.what();
+                    EXPECT_EQ(testo.rfind("Non puoi modificare questo campo perch", 0), 0u) << testo;
+                    EXPECT_NE(testo.find("registrato il Movimento!"), std::string::npos) << testo;
+                }
+                EXPECT_EQ(Utf8(GetFieldAsString(fatture, campo)), prima);
+            } else {
+                SetFieldAsInt(fatture, campo, 77);
+                EXPECT_EQ(GetFieldAsInt(fatture, campo), 77);
+            }
+        }
+        fatture->Cancel();
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Databases, RegoleTest, ::testing::Values("SQLite", "PostgreSQL"), BackendName);
 

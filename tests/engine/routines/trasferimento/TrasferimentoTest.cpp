@@ -14,6 +14,8 @@
 #include "engine/routines/Distribuzione.h"
 #include "engine/routines/Subentri.h"
 #include "engine/routines/Trasferimento.h"
+#include "engine/ports/Attesa.h"
+#include "engine/common/Progress.h"
 #include "engine/data/ContextViews.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FileModulo.h"
@@ -434,6 +436,47 @@ TEST_P(TrasferimentoTest, ACondominiumComesBackWholeUnderNewKeysWithEveryReferen
 }
 
 // Exported from an SQLite archive, imported into the test's PostgreSQL one.
+// The status texts shown, panel 0's.
+class StatoScritto : public condavero::PortaAttesa {
+public:
+    bool IniziaAttesa(int&) override { return false; }
+    void FinisciAttesa(int) override {}
+    bool HaDestinazione() override { return true; }
+    void MostraTesto(int panel, const vornbase::clsString& text, bool) override
+    {
+        if (panel == 0)
+            Testi.push_back(text.ToUtf8().ToStdString());
+    }
+    void Ridisegna() override {}
+    void AvanzaBarra() override {}
+    void ImpostaBarra(int, int) override {}
+    std::vector<std::string> Testi;
+};
+
+// One condominium's export shows each table it writes; the export of all shows each condominium's name alone.
+TEST_P(TrasferimentoTest, AnExportShowsItsTablesForOneCondominiumAndTheNamesForAll)
+{
+    CondominioA();
+    StatoScritto stato;
+    condavero::PortaAttesa* prima = condavero::PortaAttesaInstallata();
+    condavero::InstallaPortaAttesa(&stato);
+    std::int64_t adesso = 0;
+    condavero::ImpostaOrologioStato([&adesso] { return adesso += 2000; });
+    const bool uno = EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString());
+    const std::vector<std::string> tabelle = std::move(stato.Testi);
+    stato.Testi.clear();
+    const bool tutti = EsportaCondominio(clsString::FromStdString(Archivio), 0, false, false, clsString());
+    condavero::InstallaPortaAttesa(prima);
+    condavero::ImpostaOrologioStato({});
+    ASSERT_TRUE(uno);
+    ASSERT_TRUE(tutti);
+    for (const char* tabella : {"Condomini", "Persone", "Movimenti"})
+        EXPECT_NE(std::find(tabelle.begin(), tabelle.end(), tabella), tabelle.end()) << tabella;
+    std::vector<std::string> nomi = stato.Testi;
+    nomi.erase(std::unique(nomi.begin(), nomi.end()), nomi.end());
+    EXPECT_EQ(nomi, (std::vector<std::string>{"Altro", "Generato \xC3\xA8"}));
+}
+
 class TrasferimentoIncrociatoTest : public TrasferimentoTest {};
 
 TEST_P(TrasferimentoIncrociatoTest, ACondominiumOfSQLiteArrivesWholeInPostgreSQL)
@@ -502,6 +545,22 @@ TEST_P(TrasferimentoTest, TwinSupplierLinksAndTwinReadingsComeInOnce)
                       " is not null group by " + colonna + " having count(*)>1) x"),
                   0)
             << tabella << ": the copy's rows take numbers of their own";
+}
+
+// Reasons of the archive that match by name the reasons already here, the last one among them, are not the
+// import's: their transfer pair stays as this archive has it.
+TEST_P(TrasferimentoTest, AReasonMatchedByNameKeepsItsPairEvenAtTheLargestKey)
+{
+    CondominioA();
+    Sql({"insert into Causali(idCausale,Nome,idCausaleGiro) values(9001,'Giro uno',9002)",
+         "insert into Causali(idCausale,Nome,idCausaleGiro) values(9002,'Giro due',9001)"});
+    ASSERT_TRUE(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
+    Sql({"insert into Causali(idCausale,Nome) values(9000,'Altro giro')",
+         "update Causali set idCausaleGiro=9000 where idCausale in (9001,9002)"});
+    ASSERT_TRUE(ImportaCondominio(clsString::FromStdString(Archivio)));
+    EXPECT_EQ(Elenco("select idCausaleGiro from Causali where idCausale in (9001,9002) order by idCausale"),
+              "9000;9000;");
+    EXPECT_EQ(Int("select count(*) from Causali where Nome in ('Giro uno','Giro due')"), 2);
 }
 
 TEST_P(TrasferimentoTest, AnArchiveOfALaterProgramImportsNothing)
