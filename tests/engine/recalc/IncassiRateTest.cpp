@@ -414,7 +414,7 @@ TEST_P(IncassiRateTest, AReceiptChapterWithoutCausalAsksForOneUntilCancelled)
         std::vector<std::string> Causali;
     };
     const std::vector<Caso> casi = {
-        {"both chosen", 0, {100, 110}, {"30 | 100", "31 | 110"}},
+        {"both chosen", 0, {100, 1}, {"30 | 100", "31 | 1"}},
         {"the first left without", 0, {0, 110}, {"30 | 0", "31 | 110"}},
         {"the first has one", 100, {110}, {"30 | 100", "31 | 110"}},
     };
@@ -516,6 +516,69 @@ TEST_P(IncassiRateTest, AMAVRowIsRefusedWithItsReasonAndWritesNothing)
               (std::vector<std::string>{"201 | 42 | 80 | 1000", "202 | 43 | 81 | 1000", "203 | 43 | 81 | 1000"}));
     EXPECT_EQ(RigheMostrate("select idRigaMAV from RigheMAV where idMovimento is not null order by idRigaMAV"),
               (std::vector<std::string>{"201", "202", "203"}));
+}
+
+// The expenses are split off only with both MAV chapters of the account; a person holding a unit only in two
+// periods has no unit of his own, and his receipt goes to the payments chapter.
+TEST_P(IncassiRateTest, ExpensesAreSplitOnlyWithBothChaptersAndTwoPeriodsGiveNoUnit)
+{
+    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(44,1,'Verdi',3)",
+              "insert into Unita(idUnita,idCondominio,Sigla,Ordine) values(82,1,'A3',3)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl,bIgnoraSubentro) "
+              "values(92,82,44,'2000-01-01','2010-12-31',0)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,bIgnoraSubentro) "
+              "values(93,82,44,'2015-01-01',0)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Competenza,Ordine,idCausale) "
+              "values(31,2,'Versamenti','V',1,'I',2,100)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Competenza,Ordine,idCausale) "
+              "values(32,2,'Incassi MAV','U',1,'I',3,100)",
+              "insert into Conti(idConto,idCondominio,Nome,Tipo) values(5,1,'Banca',0)",
+              "insert into RigheMAV(idRigaMAV,idGestione,idPersona,Importo,Scadenza) values(301,3,44,101.5,'2025-01-31')",
+              "update Gestioni set idCapMAV=32 where idGestione=3"});
+    clsImpostazioniMAV impostazioni;
+    impostazioni.idConto = 5;
+    clsIncassoMAV incasso;
+    incasso.id = 301;
+    incasso.debtorCode = 44;
+    incasso.idGestione = 3;
+    incasso.causalCode = vornbase::clsString("07000");
+    incasso.amount = 10150;
+    incasso.spese = 150;
+    incasso.dueDate = vornbase::clsDateTime::InitFromParts(2025, 1, 31);
+    EXPECT_TRUE(RegistraIncassiMAV(incasso, impostazioni, false));
+    EXPECT_EQ(RigheMostrate("select idRigaMAV,idCapitolo,coalesce(idUnita,0),idPersona,cast(round(Importo*100) as "
+                            "integer) from Movimenti"),
+              std::vector<std::string>{"301 | 31 | 0 | 44 | 10000"});
+    EXPECT_EQ(Int("select count(*) from ImportiDerivati"), 0);
+    EXPECT_EQ(RigheMostrate("select cast(round(Importo*100) as integer) from MovCC where idConto=5"),
+              std::vector<std::string>{"10000"});
+}
+
+// The collected rows of an outcome are registered once each, for the magnitude of the debit the flow writes, dated
+// the day collected; the count is of those registered. Declined, nothing is.
+TEST_P(IncassiRateTest, AnOutcomesRowsAreRegisteredOnceEachForTheirMagnitude)
+{
+    Archivio({"insert into Conti(idConto,idCondominio,Nome,Tipo) values(5,1,'Banca',0)",
+              "insert into Mav(idMav,idGestione,idConto,idRata,Tipo,TipoBollettino,Testo,SpeseIncasso,MinimoRata,"
+              "PrivacyCF,UsaNomePrivacy) values(7,3,5,0,0,'M','',0,0,0,0)",
+              "update RigheMAV set idMAV=7,idEsitoMAV=8,CausaleIncasso='07000',ImportoIncasso=-60,SpeseIncasso=0,"
+              "DataIncasso='2025-03-05',TestoRiga='Marzo' where idRigaMAV=203",
+              "update RigheMAV set idMAV=7,idEsitoMAV=8,CausaleIncasso='07999',ImportoIncasso=-10,SpeseIncasso=0,"
+              "DataIncasso='2025-03-05',TestoRiga='Altro' where idRigaMAV=202"});
+    support::AnswerWith(vcl::IDNO, "domanda");
+    EXPECT_EQ(RegistraEsitiConsuntivo(8), 0);
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 0);
+    support::AnswerWith(vcl::IDYES, "domanda");
+    EXPECT_EQ(RegistraEsitiConsuntivo(8), 1);
+    EXPECT_EQ(RigheMostrate("select idRigaMAV,idPersona,coalesce(idUnita,0),cast(round(Importo*100) as integer),"
+                            "NoteBrevi from Movimenti"),
+              std::vector<std::string>{"203 | 43 | 81 | 6000 | Marzo"});
+    EXPECT_EQ(Int("select count(*) from Movimenti where Data='2025-03-05'"), 1);
+    EXPECT_EQ(RigheMostrate("select cast(round(Importo*100) as integer) from MovCC where idConto=5"),
+              std::vector<std::string>{"6000"});
+    support::AnswerWith(vcl::IDYES, "domanda");
+    EXPECT_EQ(RegistraEsitiConsuntivo(8), 0);
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, IncassiRateTest, ::testing::Values("SQLite", "PostgreSQL"),

@@ -166,7 +166,7 @@ TEST_P(InteressiTest, TheReminderInstalmentHoldsWhatIsStillOwed)
     EXPECT_EQ(Int("select count(*) from RateTotali where idRata=59"), 1);
 }
 
-// The statement holds each due of every kind but the reminder's and the instalment payments of each day, by unit and
+// The statement holds each due of every kind (or none) but the reminder's and the instalment payments of each day, by unit and
 // person, the payments with their sign turned; the reminder instalment holds what each still owes. Either type in
 // scope makes it; neither leaves it as it was.
 TEST_P(InteressiTest, TheStatementHoldsEachDueAndEachDaysInstalmentPayments)
@@ -177,6 +177,8 @@ TEST_P(InteressiTest, TheStatementHoldsEachDueAndEachDaysInstalmentPayments)
          "insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(59,3,3,'2023-12-20',0)",
          "insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(3,52,1,101,30)",
          "insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(3,52,2,102,40)",
+         "insert into Rate(idRata,idGestione,Data,Valore) values(53,3,'2023-11-20',1)",
+         "insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(3,53,2,102,10)",
          "insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(3,59,2,102,999)",
          "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idUnita,idPersona,Importo,Data) "
          "values(2,3,1,9,0,42,2,102,25,'2023-10-05')"});
@@ -190,8 +192,8 @@ TEST_P(InteressiTest, TheStatementHoldsEachDueAndEachDaysInstalmentPayments)
         std::vector<std::string> Sollecito;
     };
     const std::vector<std::string> estratto = {"1 | 101 | 0 | 10000", "1 | 101 | 0 | 3000", "1 | 101 | 1 | -17000",
-                                               "1 | 101 | 1 | -500", "2 | 102 | 0 | 4000"};
-    const std::vector<std::string> sollecito = {"1 | 101 | -4500", "2 | 102 | 4000"};
+                                               "1 | 101 | 1 | -500", "2 | 102 | 0 | 4000", "2 | 102 | 0 | 1000"};
+    const std::vector<std::string> sollecito = {"1 | 101 | -4500", "2 | 102 | 5000"};
     for (const Caso& caso : {Caso{true, true, estratto, sollecito}, Caso{true, false, estratto, sollecito},
                              Caso{false, true, estratto, sollecito}, Caso{false, false, {}, {"2 | 102 | 99900"}}}) {
         SCOPED_TRACE(std::to_string(caso.Preventivo) + std::to_string(caso.Consuntivo));
@@ -215,7 +217,7 @@ TEST_P(InteressiTest, TheStatementHoldsEachDueAndEachDaysInstalmentPayments)
     ASSERT_EQ(RicalcolaSolleciti(Gestione), 1) << Log();
     EXPECT_EQ(RigheMostrate("select idRata,idUnita,cast(round(Rata*100) as integer) from RateTotali order by idRata,"
                             "idUnita"),
-              (std::vector<std::string>{"51 | 1 | 10000", "52 | 1 | 3000", "52 | 2 | 4000"}));
+              (std::vector<std::string>{"51 | 1 | 10000", "52 | 1 | 3000", "52 | 2 | 4000", "53 | 2 | 1000"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, InteressiTest, ::testing::Values("SQLite", "PostgreSQL"),

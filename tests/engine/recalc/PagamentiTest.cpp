@@ -111,7 +111,8 @@ TEST_P(PagamentiTest, EveryBoundOfTheYearAndOfTheManagementOnItsDayAndOnePast)
     Gestione.InizioGes = k1Gen2023 + 59;
     Gestione.FineGes = k1Gen2023 + 272;
     Registrazione(1, 60, "1", "2023-01-01");
-    Registrazione(2, 60, "2", "2023-12-31");
+    // Registered at an hour of the last day.
+    Registrazione(2, 60, "2", "2023-12-31 10:00:00");
     Registrazione(3, 60, "4", "2022-12-31");
     Registrazione(4, 60, "8", "2024-01-01");
     Registrazione(5, 60, "16", "2023-03-01");

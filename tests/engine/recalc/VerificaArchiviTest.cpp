@@ -229,6 +229,7 @@ TEST_P(VerificaArchiviTest, EachOtherProblemIsListedUnderItsTitle)
          "'2023-12-31')",
          "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idGruppo) values(31,2,'Senza tabella','U',10)",
          "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo) values(32,2,'Diviso','D')",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo) values(36,2,'Calcolato','C')",
          "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,Competenza) "
          "values(33,2,'Personale','U',20,10,'O')",
          "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,Competenza) "
@@ -242,6 +243,12 @@ TEST_P(VerificaArchiviTest, EachOtherProblemIsListedUnderItsTitle)
          movimento + "24,2,3,1,24,0,34,10,null,null)",
          movimento + "25,2,3,1,25,0,35,10,null,null)",
          movimento + "26,2,3,1,26,0,30,10,null,null)",
+         "update Movimenti set MovDataDal='2023-05-01',MovDataAl='2023-05-01' where idMovimento=26",
+         "update Movimenti set MovDataDal='2023-05-01',MovDataAl='2023-05-02' where idMovimento=22",
+         "insert into MovCC(idCondominio,idEsercizio,idEsercizioReg,idCausale,Importo,Data,IgnoraMovCC) "
+         "values(1,2,2,60,5,'2023-03-02'," + f + ")",
+         "insert into MovCC(idCondominio,idEsercizio,idEsercizioReg,idCausale,Data,IgnoraMovCC) "
+         "values(1,2,2,60,'2023-03-03'," + f + ")",
          "insert into Causali(idCausale,Nome,Segno) values(60,'Pagamento',1)",
          "insert into Conti(idConto,idCondominio,Nome,Tipo) values(61,1,'Banca',0)",
          "insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idMovimento,idCausale,Importo,Data,"
@@ -267,6 +274,36 @@ TEST_P(VerificaArchiviTest, EachOtherProblemIsListedUnderItsTitle)
               "eventualmente il versamento o l'acconto rate), per i seguenti Movimenti:\nN.25 - Saldi\n"
               "Le seguenti Tabelle hanno il totale Millesimi o Letture a zero:\nVuota\n")
         << Utf8Log();
+    // A competence of no days is dropped, one of two kept; a bank row of no account goes only without its amount.
+    EXPECT_EQ(RigheMostrate("select idMovimento from Movimenti where MovDataAl is not null order by idMovimento"),
+              std::vector<std::string>{"22"});
+    EXPECT_EQ(RigheMostrate("select cast(round(Importo*100) as integer) from MovCC where idConto is null"),
+              std::vector<std::string>{"500"});
+}
+
+// The balances carried from the previous year are told when they differ from its closing ones, either way.
+TEST_P(VerificaArchiviTest, CarriedBalancesThatDifferEitherWayAreTold)
+{
+    Base();
+    Sql({"insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(1,1,'2022','2022-01-01',"
+         "'2022-12-31')",
+         "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(7,1,1,'Prima',6)",
+         "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(80,1,'Generale','M')",
+         "insert into SaldiTabelle(Tipo,idGestione,idTabella,Saldo) values(1,7,80,10)",
+         "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(21,2,'Saldi','S')",
+         "update Esercizi set idFromEse=1 where idEsercizio=2"});
+    Contesto();
+    for (const auto& [saldo, detto] : {std::pair{"10", false}, std::pair{"12", true}, std::pair{"8", true}}) {
+        SCOPED_TRACE(saldo);
+        Sql({"delete from SaldiTabelle where idTabella=21",
+             std::string("insert into SaldiTabelle(Tipo,idGestione,idTabella,Saldo) values(1,3,21,") + saldo + ")"});
+        Gestione.RigheLog.Clear();
+        ASSERT_EQ(VerificaRiportoSaldi(Gestione), 1);
+        EXPECT_EQ(Utf8Log().find("Verifica il riporto dei saldi dall'Esercizio Precedente: attuali = ") !=
+                      std::string::npos,
+                  detto)
+            << Utf8Log();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, VerificaArchiviTest, ::testing::Values("SQLite", "PostgreSQL"),
