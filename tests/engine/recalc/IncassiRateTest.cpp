@@ -12,10 +12,13 @@
 #include "engine/recalc/IncassiRate.h"
 #include "engine/recalc/ScadenzeRate.h"
 #include "tests/support/ModalTest.h"
+#include "tests/support/SceltaFallita.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -365,6 +368,217 @@ TEST_P(IncassiRateTest, AMAVReceiptGoesToItsUnitsChapterOrItsPersonsAndSplitsIts
                             "Movimenti.idRigaMAV,MovCC.Importo"),
               (std::vector<std::string>{"10150 | 301", "10150 | 302", "10150 | 303", "10000 | 304", "150 | 305",
                                         "10150 | 305"}));
+}
+
+// Only the three kinds of receipt exist: any other asks nothing and registers nothing.
+TEST_P(IncassiRateTest, AKindOutsideTheThreeAsksAndRegistersNothing)
+{
+    Archivio();
+    for (const int tipo : {-1, 3})
+        EXPECT_EQ(CollegaIncassiRate(tipo), 0) << tipo;
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 0);
+}
+
+// Every picker over a query refused, counted.
+class Rifiuto : public support::SceltaFallita {
+public:
+    Rifiuto() : SceltaFallita(0, true, true) {}
+    std::optional<condavero::EsitoScelta> ScegliDaQuery(const std::string& sql, const vornbase::clsString& colonne,
+                                                        const vornbase::clsString& campoChiave,
+                                                        const vornbase::clsString& titolo, bool unaSola, bool multipla,
+                                                        int preselezionato, ferrolo::clsArchivio* archivio) override
+    {
+        ++Chiamate;
+        return SceltaFallita::ScegliDaQuery(sql, colonne, campoChiave, titolo, unaSola, multipla, preselezionato,
+                                            archivio);
+    }
+    int Chiamate = 0;
+};
+
+// A receipt chapter of the year without its causal asks for one, the instalments' chapter then the payments': the
+// causal chosen is stored, no choice leaves the chapter without and asks for the next, a refused picker asks no
+// more; a chapter that has one is not asked. The persons of the condominium and the rows already registered are read.
+TEST_P(IncassiRateTest, AReceiptChapterWithoutCausalAsksForOneUntilCancelled)
+{
+    Archivio({"insert into Causali(idCausale,Nome,Segno) values(110,'Incasso',1)",
+              "insert into Causali(idCausale,Nome,Segno) values(111,'Storno',-1)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Competenza,Ordine) "
+              "values(31,2,'Versamenti','V',1,'I',2)",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,"
+              "idRigaMAV) values(9,5,6,1,1,0,35,10,203)"});
+    struct Caso {
+        const char* Nome;
+        // The causal chapter 30 has before; each picker's choice, 0 confirming none.
+        int Prima;
+        std::vector<int> Scelte;
+        std::vector<std::string> Causali;
+    };
+    const std::vector<Caso> casi = {
+        {"both chosen", 0, {100, 1}, {"30 | 100", "31 | 1"}},
+        {"the first left without", 0, {0, 110}, {"30 | 0", "31 | 110"}},
+        {"the first has one", 100, {110}, {"30 | 100", "31 | 110"}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        Exec("update Capitoli set idCausale=" + (caso.Prima != 0 ? std::to_string(caso.Prima) : std::string("null")) +
+             " where idCapitolo=30");
+        Exec("update Capitoli set idCausale=null where idCapitolo=31");
+        std::vector<std::string> titoli;
+        std::vector<std::vector<int>> elencate;
+        for (const int scelta : caso.Scelte)
+            support::Answer(
+                [&titoli, &elencate, scelta](vcl::TModalCall& call) {
+                    titoli.push_back(call.Caption.toStdString());
+                    std::vector<int> ids;
+                    for (const QString& chiave : call.Values)
+                        ids.push_back(chiave.toInt());
+                    elencate.push_back(ids);
+                    call.Values.clear();
+                    if (scelta > 0)
+                        call.Values.append(QString::number(scelta));
+                    return static_cast<int>(vcl::IDOK);
+                },
+                "causale");
+        clsImpostazioniMAV impostazioni;
+        CaricaImpostazioniMAV(impostazioni);
+        support::CheckModalAnswers();
+        EXPECT_EQ(RigheMostrate("select idCapitolo,coalesce(idCausale,0) from Capitoli where idEsercizio=2 order by "
+                                "idCapitolo"),
+                  caso.Causali);
+        EXPECT_EQ(titoli, std::vector<std::string>(caso.Scelte.size(), "Scegli la Causale Versamento"));
+        // Only the causals of a positive sign are offered, by name.
+        EXPECT_EQ(elencate, std::vector<std::vector<int>>(caso.Scelte.size(), std::vector<int>{1, 110, 9, 7, 100}));
+        EXPECT_EQ(impostazioni.CapitoloRate, 30);
+        EXPECT_EQ(impostazioni.CapitoloVersamenti, 31);
+        EXPECT_EQ(impostazioni.Persone, (std::set<int>{42, 43}));
+        EXPECT_EQ(impostazioni.RigheRegistrate, std::set<int>{203});
+    }
+    // The picker refused asks no more.
+    Exec("update Capitoli set idCausale=null where idCapitolo in(30,31)");
+    {
+        Rifiuto rifiuto;
+        clsImpostazioniMAV impostazioni;
+        CaricaImpostazioniMAV(impostazioni);
+        EXPECT_EQ(rifiuto.Chiamate, 1);
+    }
+    EXPECT_EQ(Int("select count(*) from Capitoli where idEsercizio=2 and idCausale is not null"), 0);
+    // The account's own instalments chapter comes before the year's first.
+    Exec("update Capitoli set idCausale=100 where idCapitolo in(30,31)");
+    Exec("update Gestioni set idCapRate=31 where idGestione=3");
+    clsImpostazioniMAV impostazioni;
+    CaricaImpostazioniMAV(impostazioni);
+    EXPECT_EQ(impostazioni.CapitoloRate, 31);
+}
+
+// A row of a person not of the condominium, one already registered, one of another causal or of none is refused
+// with its reason and writes nothing; the second causal of a collection is taken, and any causal when asked.
+TEST_P(IncassiRateTest, AMAVRowIsRefusedWithItsReasonAndWritesNothing)
+{
+    Archivio({"insert into Conti(idConto,idCondominio,Nome,Tipo) values(5,1,'Banca',0)"});
+    struct Caso {
+        int Riga;
+        int Persona;
+        const char* Causale;
+        bool Qualsiasi;
+        std::string Esito;
+    };
+    const std::vector<Caso> casi = {
+        {201, 42, "07000", false, "---\tregistrato ora\t"},
+        {201, 42, "07000", false, "***\tgi\xE0 registrato\t"},
+        {202, 99, "07000", false, "???\tpersona sconosciuta\t"},
+        {202, 43, "07999", false, "###\tcausale 07999\t"},
+        {202, 43, "", false, "###\tcausale \t"},
+        {202, 43, "07011", false, "---\tregistrato ora\t"},
+        {203, 43, "07999", true, "---\tregistrato ora\t"},
+    };
+    clsImpostazioniMAV impostazioni;
+    impostazioni.idConto = 5;
+    std::vector<std::string> esiti;
+    for (const Caso& caso : casi) {
+        // Each row reads the registered ones afresh.
+        impostazioni.Riseleziona = true;
+        clsIncassoMAV incasso;
+        incasso.id = caso.Riga;
+        incasso.debtorCode = caso.Persona;
+        incasso.idGestione = 3;
+        incasso.causalCode = vornbase::clsString(caso.Causale);
+        incasso.amount = 1000;
+        incasso.dueDate = vornbase::clsDateTime::InitFromParts(2025, 1, 31);
+        EXPECT_TRUE(RegistraIncassiMAV(incasso, impostazioni, caso.Qualsiasi));
+        ASSERT_EQ(impostazioni.Report.Count(), static_cast<int>(esiti.size()) + 1);
+        esiti.push_back(impostazioni.Report.GetItem(impostazioni.Report.Count() - 1)->ToStdString());
+        EXPECT_EQ(esiti.back(), caso.Esito) << caso.Riga;
+    }
+    EXPECT_EQ(impostazioni.Registrate, 3);
+    EXPECT_EQ(impostazioni.Rifiutate, 4);
+    EXPECT_EQ(RigheMostrate("select idRigaMAV,idPersona,coalesce(idUnita,0),cast(round(Importo*100) as integer) from "
+                            "Movimenti order by idRigaMAV"),
+              (std::vector<std::string>{"201 | 42 | 80 | 1000", "202 | 43 | 81 | 1000", "203 | 43 | 81 | 1000"}));
+    EXPECT_EQ(RigheMostrate("select idRigaMAV from RigheMAV where idMovimento is not null order by idRigaMAV"),
+              (std::vector<std::string>{"201", "202", "203"}));
+}
+
+// The expenses are split off only with both MAV chapters of the account; a person holding a unit only in two
+// periods has no unit of his own, and his receipt goes to the payments chapter.
+TEST_P(IncassiRateTest, ExpensesAreSplitOnlyWithBothChaptersAndTwoPeriodsGiveNoUnit)
+{
+    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(44,1,'Verdi',3)",
+              "insert into Unita(idUnita,idCondominio,Sigla,Ordine) values(82,1,'A3',3)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl,bIgnoraSubentro) "
+              "values(92,82,44,'2000-01-01','2010-12-31',0)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,bIgnoraSubentro) "
+              "values(93,82,44,'2015-01-01',0)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Competenza,Ordine,idCausale) "
+              "values(31,2,'Versamenti','V',1,'I',2,100)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno,Competenza,Ordine,idCausale) "
+              "values(32,2,'Incassi MAV','U',1,'I',3,100)",
+              "insert into Conti(idConto,idCondominio,Nome,Tipo) values(5,1,'Banca',0)",
+              "insert into RigheMAV(idRigaMAV,idGestione,idPersona,Importo,Scadenza) values(301,3,44,101.5,'2025-01-31')",
+              "update Gestioni set idCapMAV=32 where idGestione=3"});
+    clsImpostazioniMAV impostazioni;
+    impostazioni.idConto = 5;
+    clsIncassoMAV incasso;
+    incasso.id = 301;
+    incasso.debtorCode = 44;
+    incasso.idGestione = 3;
+    incasso.causalCode = vornbase::clsString("07000");
+    incasso.amount = 10150;
+    incasso.spese = 150;
+    incasso.dueDate = vornbase::clsDateTime::InitFromParts(2025, 1, 31);
+    EXPECT_TRUE(RegistraIncassiMAV(incasso, impostazioni, false));
+    EXPECT_EQ(RigheMostrate("select idRigaMAV,idCapitolo,coalesce(idUnita,0),idPersona,cast(round(Importo*100) as "
+                            "integer) from Movimenti"),
+              std::vector<std::string>{"301 | 31 | 0 | 44 | 10000"});
+    EXPECT_EQ(Int("select count(*) from ImportiDerivati"), 0);
+    EXPECT_EQ(RigheMostrate("select cast(round(Importo*100) as integer) from MovCC where idConto=5"),
+              std::vector<std::string>{"10000"});
+}
+
+// The collected rows of an outcome are registered once each, for the magnitude of the debit the flow writes, dated
+// the day collected; the count is of those registered. Declined, nothing is.
+TEST_P(IncassiRateTest, AnOutcomesRowsAreRegisteredOnceEachForTheirMagnitude)
+{
+    Archivio({"insert into Conti(idConto,idCondominio,Nome,Tipo) values(5,1,'Banca',0)",
+              "insert into Mav(idMav,idGestione,idConto,idRata,Tipo,TipoBollettino,Testo,SpeseIncasso,MinimoRata,"
+              "PrivacyCF,UsaNomePrivacy) values(7,3,5,0,0,'M','',0,0,0,0)",
+              "update RigheMAV set idMAV=7,idEsitoMAV=8,CausaleIncasso='07000',ImportoIncasso=-60,SpeseIncasso=0,"
+              "DataIncasso='2025-03-05',TestoRiga='Marzo' where idRigaMAV=203",
+              "update RigheMAV set idMAV=7,idEsitoMAV=8,CausaleIncasso='07999',ImportoIncasso=-10,SpeseIncasso=0,"
+              "DataIncasso='2025-03-05',TestoRiga='Altro' where idRigaMAV=202"});
+    support::AnswerWith(vcl::IDNO, "domanda");
+    EXPECT_EQ(RegistraEsitiConsuntivo(8), 0);
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 0);
+    support::AnswerWith(vcl::IDYES, "domanda");
+    EXPECT_EQ(RegistraEsitiConsuntivo(8), 1);
+    EXPECT_EQ(RigheMostrate("select idRigaMAV,idPersona,coalesce(idUnita,0),cast(round(Importo*100) as integer),"
+                            "NoteBrevi from Movimenti"),
+              std::vector<std::string>{"203 | 43 | 81 | 6000 | Marzo"});
+    EXPECT_EQ(Int("select count(*) from Movimenti where Data='2025-03-05'"), 1);
+    EXPECT_EQ(RigheMostrate("select cast(round(Importo*100) as integer) from MovCC where idConto=5"),
+              std::vector<std::string>{"6000"});
+    support::AnswerWith(vcl::IDYES, "domanda");
+    EXPECT_EQ(RegistraEsitiConsuntivo(8), 0);
+    EXPECT_EQ(Int("select count(*) from Movimenti"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, IncassiRateTest, ::testing::Values("SQLite", "PostgreSQL"),

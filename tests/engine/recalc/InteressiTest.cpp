@@ -3,6 +3,9 @@
 #include "engine/state/Gestione.h"
 #include "engine/recalc/Ricalcolo.h"
 
+#include <string>
+#include <vector>
+
 namespace recalc::test {
 namespace {
 
@@ -161,6 +164,60 @@ TEST_P(InteressiTest, TheReminderInstalmentHoldsWhatIsStillOwed)
     ASSERT_EQ(RicalcolaSolleciti(Gestione), 1) << Log();
     EXPECT_EQ(Importo("select Rata from RateTotali where idRata=59 and idPersona=101"), 500000);
     EXPECT_EQ(Int("select count(*) from RateTotali where idRata=59"), 1);
+}
+
+// The statement holds each due of every kind (or none) but the reminder's and the instalment payments of each day, by unit and
+// person, the payments with their sign turned; the reminder instalment holds what each still owes. Either type in
+// scope makes it; neither leaves it as it was.
+TEST_P(InteressiTest, TheStatementHoldsEachDueAndEachDaysInstalmentPayments)
+{
+    Interessi();
+    Sql({"insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno) values(42,2,'Versamenti','V',-1)",
+         "insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(52,3,1,'2023-11-02',1)",
+         "insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(59,3,3,'2023-12-20',0)",
+         "insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(3,52,1,101,30)",
+         "insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(3,52,2,102,40)",
+         "insert into Rate(idRata,idGestione,Data,Valore) values(53,3,'2023-11-20',1)",
+         "insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(3,53,2,102,10)",
+         "insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(3,59,2,102,999)",
+         "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,idUnita,idPersona,Importo,Data) "
+         "values(2,3,1,9,0,42,2,102,25,'2023-10-05')"});
+    Versamento(1, "150", "2023-10-05");
+    Versamento(2, "20", "2023-10-05");
+    Versamento(3, "5", "2023-10-06");
+    struct Caso {
+        bool Preventivo;
+        bool Consuntivo;
+        std::vector<std::string> Estratto;
+        std::vector<std::string> Sollecito;
+    };
+    const std::vector<std::string> estratto = {"1 | 101 | 0 | 10000", "1 | 101 | 0 | 3000", "1 | 101 | 1 | -17000",
+                                               "1 | 101 | 1 | -500", "2 | 102 | 0 | 4000", "2 | 102 | 0 | 1000"};
+    const std::vector<std::string> sollecito = {"1 | 101 | -4500", "2 | 102 | 5000"};
+    for (const Caso& caso : {Caso{true, true, estratto, sollecito}, Caso{true, false, estratto, sollecito},
+                             Caso{false, true, estratto, sollecito}, Caso{false, false, {}, {"2 | 102 | 99900"}}}) {
+        SCOPED_TRACE(std::to_string(caso.Preventivo) + std::to_string(caso.Consuntivo));
+        Sql({"delete from Solleciti", "delete from RateTotali where idRata=59",
+             "insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata) values(3,59,2,102,999)"});
+        Gestione.Opzioni.bPreventivo = caso.Preventivo;
+        Gestione.Opzioni.bConsuntivo = caso.Consuntivo;
+        // Run twice: the second replaces the first.
+        for (int volta = 0; volta < 2; ++volta)
+            ASSERT_EQ(RicalcolaSolleciti(Gestione), 1) << Log();
+        EXPECT_EQ(RigheMostrate("select idUnita,idPersona,Tipo,cast(round(Importo*100) as integer) from Solleciti "
+                                "where idGestione=3 order by idUnita,Tipo,Data"),
+                  caso.Estratto);
+        EXPECT_EQ(RigheMostrate("select idUnita,idPersona,cast(round(Rata*100) as integer) from RateTotali where "
+                                "idRata=59 order by idUnita"),
+                  caso.Sollecito);
+    }
+    // Without a reminder instalment no instalment's totals are touched.
+    Sql({"delete from RateTotali where idRata=59", "delete from Rate where idRata=59"});
+    Gestione.Opzioni.bPreventivo = Gestione.Opzioni.bConsuntivo = true;
+    ASSERT_EQ(RicalcolaSolleciti(Gestione), 1) << Log();
+    EXPECT_EQ(RigheMostrate("select idRata,idUnita,cast(round(Rata*100) as integer) from RateTotali order by idRata,"
+                            "idUnita"),
+              (std::vector<std::string>{"51 | 1 | 10000", "52 | 1 | 3000", "52 | 2 | 4000", "53 | 2 | 1000"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, InteressiTest, ::testing::Values("SQLite", "PostgreSQL"),

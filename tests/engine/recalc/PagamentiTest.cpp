@@ -1,8 +1,12 @@
 #include "RicalcoloFixture.h"
 
 #include "engine/state/Gestione.h"
+#include "engine/VornBase/clsString.h"
+#include "engine/common/Progress.h"
+#include "engine/ports/Attesa.h"
 #include "engine/routines/AggiornaPagamenti.h"
 
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -107,7 +111,8 @@ TEST_P(PagamentiTest, EveryBoundOfTheYearAndOfTheManagementOnItsDayAndOnePast)
     Gestione.InizioGes = k1Gen2023 + 59;
     Gestione.FineGes = k1Gen2023 + 272;
     Registrazione(1, 60, "1", "2023-01-01");
-    Registrazione(2, 60, "2", "2023-12-31");
+    // Registered at an hour of the last day.
+    Registrazione(2, 60, "2", "2023-12-31 10:00:00");
     Registrazione(3, 60, "4", "2022-12-31");
     Registrazione(4, 60, "8", "2024-01-01");
     Registrazione(5, 60, "16", "2023-03-01");
@@ -152,6 +157,45 @@ TEST_P(PagamentiTest, EveryBoundOfTheYearAndOfTheManagementOnItsDayAndOnePast)
     ASSERT_EQ(AggiornaPagamenti(Gestione, 0, 31), 1);
     EXPECT_EQ(Importo("select Pagato from Movimenti where idMovimento=8"), -70000);
     EXPECT_EQ(Int("select count(*) from Movimenti where Pagato=99"), 8);
+}
+
+// The status texts, kept.
+class TestiStato : public condavero::PortaAttesa {
+public:
+    bool IniziaAttesa(int&) override { return false; }
+    void FinisciAttesa(int) override {}
+    bool HaDestinazione() override { return true; }
+    void MostraTesto(int panel, const vornbase::clsString& text, bool) override
+    {
+        Testi.push_back(std::to_string(panel) + " " + text.ToStdString());
+    }
+    void Ridisegna() override {}
+    void AvanzaBarra() override {}
+    void ImpostaBarra(int, int) override {}
+    std::vector<std::string> Testi;
+};
+
+// The run tells how many entries it wrote, or that every one was already up to date.
+TEST_P(PagamentiTest, TheStatusTellsHowManyEntriesWereWrittenOrThatNoneNeededIt)
+{
+    Pagamenti();
+    Registrazione(2, 60, "600", "2023-05-01");
+    Registrazione(3, 60, "100", "2023-05-01");
+    TestiStato stato;
+    condavero::PortaAttesa* prima = condavero::PortaAttesaInstallata();
+    condavero::InstallaPortaAttesa(&stato);
+    std::int64_t adesso = 0;
+    condavero::ImpostaOrologioStato([&adesso] { return adesso += 2000; });
+    std::vector<std::string> ultimi;
+    for (int volta = 0; volta < 2; ++volta) {
+        stato.Testi.clear();
+        EXPECT_EQ(AggiornaPagamenti(Gestione, 0, 0), 1);
+        ultimi.push_back(stato.Testi.empty() ? std::string() : stato.Testi.back());
+    }
+    condavero::InstallaPortaAttesa(prima);
+    condavero::ImpostaOrologioStato({});
+    EXPECT_EQ(ultimi, (std::vector<std::string>{"1 Ho aggiornato il pagato di 2 movimenti.",
+                                                "1 Il pagato dei Movimenti \xE8 aggiornato."}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, PagamentiTest, ::testing::Values("SQLite", "PostgreSQL"),

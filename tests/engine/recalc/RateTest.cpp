@@ -288,6 +288,50 @@ TEST_P(RateTest, AtTheDeadlineTheHolderPaysTheBudgetShare)
     EXPECT_EQ(Importo("select Rata from RateTotali where idRata=52 and idPersona=104"), 800000);
 }
 
+// At a deadline held by co-owners the seller's budget share goes to each member by its value over the group's sum,
+// the last member taking what is left of it; a group of no sum gives it whole to its first member.
+TEST_P(RateTest, AtTheDeadlineCoOwnersShareTheBudgetByTheirValuesTheLastTakingTheRest)
+{
+    Piano("-100", {"1", "1"});
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(104,1,'Quattro')",
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(105,1,'Cinque')",
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(106,1,'Sei')",
+         "update Subentri set UniAl='2023-01-31' where idUnita=1",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(4,1,104,'2023-02-01',"
+         "'2023-12-31')",
+         "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idGruppo,idPersona,Saldo,ProAff) "
+         "values(0,3,1,20,10,104,-60,0)",
+         "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idGruppo,idPersona,Saldo,ProAff) "
+         "values(0,3,1,20,10,105,0,0)",
+         "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idGruppo,idPersona,Saldo,ProAff) "
+         "values(0,3,1,20,10,106,0,0)",
+         "update Esercizi set RateSubentri=1"});
+    struct Caso {
+        const char* Nome;
+        const char* Somma;
+        // Each person's budget share of February's deadline, in cents.
+        std::vector<std::string> Febbraio;
+    };
+    const std::vector<Caso> casi = {
+        {"by value", "3", {"101 | 0", "104 | 4667", "105 | 1667", "106 | 1666"}},
+        {"no sum", "0", {"101 | 0", "104 | 8000", "105 | 0", "106 | 0"}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        Exec("delete from CoPersone");
+        for (const char* membro : {"104", "105", "106"})
+            Exec(std::string("insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Somma,Valore) "
+                             "values(1,104,") + membro + "," + caso.Somma + ",1)");
+        ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
+        const std::string quote = "select idPersona,cast(round(abs(ImportoPreventivo)*100) as integer) from RateTotali "
+                                  "where idRata=";
+        // January's deadline falls in the seller's period: all of it is his.
+        EXPECT_EQ(RigheMostrate(quote + "51 order by idPersona"),
+                  (std::vector<std::string>{"101 | 8000", "104 | 0", "105 | 0", "106 | 0"}));
+        EXPECT_EQ(RigheMostrate(quote + "52 order by idPersona"), caso.Febbraio);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, RateTest, ::testing::Values("SQLite", "PostgreSQL"), contesto::test::BackendName);
 
 }  // namespace

@@ -100,6 +100,27 @@ TEST_P(TabelleCalcolateTest, WithoutCalculatedTablesOrTypesNothingIsWritten)
     EXPECT_EQ(Int("select count(*) from SaldiTabelle"), 4);
 }
 
+// Either type in scope calculates the tables; neither writes nothing.
+TEST_P(TabelleCalcolateTest, EitherTypeInScopeCalculatesTheTables)
+{
+    Tabelle();
+    struct Caso {
+        bool Preventivo;
+        bool Consuntivo;
+        std::string Doppio;
+    };
+    for (const Caso& caso : {Caso{true, false, Valuta(300000) + " " + Valuta(140000) + " " + Valuta(65000) + " "},
+                             Caso{false, true, Valuta(300000) + " " + Valuta(140000) + " " + Valuta(65000) + " "},
+                             Caso{false, false, Valuta(0) + " " + Valuta(0) + " " + Valuta(0) + " "}}) {
+        SCOPED_TRACE(std::to_string(caso.Preventivo) + std::to_string(caso.Consuntivo));
+        Exec("delete from SaldiTabelle where idTabella in(22,23)");
+        Gestione.Opzioni.bPreventivo = caso.Preventivo;
+        Gestione.Opzioni.bConsuntivo = caso.Consuntivo;
+        ASSERT_EQ(RicalcolaTabelleCalcolate(Gestione), 1) << Utf8Log();
+        EXPECT_EQ(Risultati(23), caso.Doppio);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, TabelleCalcolateTest, ::testing::Values("SQLite", "PostgreSQL"),
                          contesto::test::BackendName);
 
