@@ -413,7 +413,39 @@ TEST(ArchiveUsers, AUsersCopyOfALoadedTableStartsEmptyAndIsAChange)
     ASSERT_NE(mine, nullptr);
     EXPECT_TRUE(mine->TableInfo().UserTable);
     EXPECT_EQ(mine->GetRowCount(), 0);
+    EXPECT_EQ(mine->TableInfo().RowCount, 0);
 }
+// Without a current user nothing of a user's is made, loaded or listed; without the system tables there are no
+// substitutions or variables of the archive to load, which is no failure: the constants stay.
+TEST(ArchiveUsers, WithoutAUserOrTheSystemTablesNothingIsLoaded)
+{
+    clsArchivio archive;
+    clsRowSet* a = MakeTable(archive, "A", "Name", "T");
+    a->SetTextFieldByColumn(0, a->NewDataRow(false), Str("shared"), 0);
+    const int users = archive.GetUserCount();
+    ASSERT_GT(users, 0);
+    EXPECT_TRUE(archive.SetUserId(users - 1));
+    EXPECT_FALSE(archive.SetUserId(users));
+    const int rowSets = archive.GetRowSetCount();
+    vornbase::clsCStrings lines;
+    EXPECT_EQ(archive.CreateUserTables(Str("A")), 0);
+    EXPECT_EQ(archive.GetRowSetCount(), rowSets);
+    EXPECT_FALSE(archive.DeleteUserTables());
+    EXPECT_EQ(archive.LoadSubstitutions(), 0);
+    EXPECT_EQ(archive.LoadVariables(), 0);
+    EXPECT_EQ(archive.ListVariables(lines), 0);
+    EXPECT_EQ(archive.VariableBytes(), 0);
+    EXPECT_EQ(lines.Count(), 0);
+
+    ASSERT_TRUE(archive.SetUserId(0));
+    ASSERT_EQ(archive.RemoveTable(Str("ZSYSSUBSTS"), false), 1);
+    ASSERT_EQ(archive.RemoveTable(Str("ZSYSVARS"), false), 1);
+    EXPECT_EQ(archive.LoadSubstitutions(), 1);
+    EXPECT_EQ(archive.LoadVariables(), 1);
+    EXPECT_EQ(archive.ListVariables(lines), 5);
+    EXPECT_EQ(Std(lines.GetText(Str("|"))), "CR=\r|CRLF=\r\n|LF=\n|NULL=|TAB=\t");
+}
+
 
 TEST(ArchiveBlobs, FilesNamedByArchiveAndBlobId)
 {
