@@ -628,6 +628,8 @@ TEST(Socket, TheCodecRestoresEveryBlockItFrames)
         const std::vector<char> block(frame.begin() + static_cast<std::ptrdiff_t>(at), frame.end());
         ASSERT_GT(block.size(), 16u);
         EXPECT_EQ(Bytes(block.data() + 8, 4), (std::vector<int>{n & 255, n >> 8 & 255, n >> 16 & 255, n >> 24 & 255}));
+        // The stream's window: 4 KiB up to a small packet's bytes, 32 KiB past them.
+        EXPECT_EQ(static_cast<unsigned char>(block[16]) >> 4, n <= 4096 ? 4 : 7);
         std::vector<char> restored;
         ASSERT_TRUE(codec.Restore(block, restored));
         EXPECT_EQ(std::string(restored.begin(), restored.end()), bytes);
