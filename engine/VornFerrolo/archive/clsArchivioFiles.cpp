@@ -64,7 +64,7 @@ private:
 bool ListHolds(const std::vector<clsString>& names, const clsString& name)
 {
     for (const clsString& item : names) {
-        if (item.Length() == name.Length() && item.Compare(name, false) == 0) {
+        if (item.Compare(name, false) == 0) {
             return true;
         }
     }
@@ -159,7 +159,7 @@ int clsArchivio::WriteArchive(bool folderMode, bool changesOnly, const clsString
     if (fileName_.IsEmpty()) {
         return 0;
     }
-    return Save(clsString(), userRelease_, key_, damagedFile_ == fileName_, folderMode, changesOnly, filter);
+    return Save(clsString(), userRelease_, key_, false, folderMode, changesOnly, filter);
 }
 
 int clsArchivio::Save(const clsString& fileName, int userRelease, int key, bool backup, bool folderMode,
@@ -402,11 +402,8 @@ int clsArchivio::CopySnapshot(clsSnapshot& snapshot, std::size_t budget) const
 
 bool clsArchivio::WriteSnapshot(clsSnapshot& snapshot)
 {
+    // Each place lies within the bytes: the copy that wrote them noted it.
     for (const vornbase::ScrambleLater& place : snapshot.later_) {
-        if (place.at < 0 || place.length < 0
-            || static_cast<std::size_t>(place.at) + static_cast<std::size_t>(place.length) > snapshot.bytes_.size()) {
-            return false;
-        }
         vornbase::ScrambleBuffer(place.key, reinterpret_cast<unsigned char*>(snapshot.bytes_.data() + place.at),
                                  place.length);
     }

@@ -79,7 +79,6 @@ int clsArchivio::DuplicateTable(const clsString& source, const clsString& name, 
     }
     clsTableInfo definition(found->TableInfo());
     definition.TableName = name;
-    definition.RowCount = 0;
     definition.AutoIncValue = 0;
     CreateTable(definition);
     return 1;

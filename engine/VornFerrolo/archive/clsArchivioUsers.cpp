@@ -86,7 +86,6 @@ int clsArchivio::CreateUserTables(const clsString& names)
         }
         clsTableInfo definition(shared->TableInfo());
         definition.UserTable = true;
-        definition.RowCount = 0;
         std::unique_ptr<clsRowSet> table;
         try {
             table = std::make_unique<clsRowSet>(this, clsRowSet::KindTable);

@@ -413,7 +413,39 @@ TEST(ArchiveUsers, AUsersCopyOfALoadedTableStartsEmptyAndIsAChange)
     ASSERT_NE(mine, nullptr);
     EXPECT_TRUE(mine->TableInfo().UserTable);
     EXPECT_EQ(mine->GetRowCount(), 0);
+    EXPECT_EQ(mine->TableInfo().RowCount, 0);
 }
+// Without a current user nothing of a user's is made, loaded or listed; without the system tables there are no
+// substitutions or variables of the archive to load, which is no failure: the constants stay.
+TEST(ArchiveUsers, WithoutAUserOrTheSystemTablesNothingIsLoaded)
+{
+    clsArchivio archive;
+    clsRowSet* a = MakeTable(archive, "A", "Name", "T");
+    a->SetTextFieldByColumn(0, a->NewDataRow(false), Str("shared"), 0);
+    const int users = archive.GetUserCount();
+    ASSERT_GT(users, 0);
+    EXPECT_TRUE(archive.SetUserId(users - 1));
+    EXPECT_FALSE(archive.SetUserId(users));
+    const int rowSets = archive.GetRowSetCount();
+    vornbase::clsCStrings lines;
+    EXPECT_EQ(archive.CreateUserTables(Str("A")), 0);
+    EXPECT_EQ(archive.GetRowSetCount(), rowSets);
+    EXPECT_FALSE(archive.DeleteUserTables());
+    EXPECT_EQ(archive.LoadSubstitutions(), 0);
+    EXPECT_EQ(archive.LoadVariables(), 0);
+    EXPECT_EQ(archive.ListVariables(lines), 0);
+    EXPECT_EQ(archive.VariableBytes(), 0);
+    EXPECT_EQ(lines.Count(), 0);
+
+    ASSERT_TRUE(archive.SetUserId(0));
+    ASSERT_EQ(archive.RemoveTable(Str("ZSYSSUBSTS"), false), 1);
+    ASSERT_EQ(archive.RemoveTable(Str("ZSYSVARS"), false), 1);
+    EXPECT_EQ(archive.LoadSubstitutions(), 1);
+    EXPECT_EQ(archive.LoadVariables(), 1);
+    EXPECT_EQ(archive.ListVariables(lines), 5);
+    EXPECT_EQ(Std(lines.GetText(Str("|"))), "CR=\r|CRLF=\r\n|LF=\n|NULL=|TAB=\t");
+}
+
 
 TEST(ArchiveBlobs, FilesNamedByArchiveAndBlobId)
 {
@@ -637,4 +669,90 @@ TEST(ArchiveMaintenance, RowsMadeAfterAMergeTakeNoIdOfTheRowsMergedIn)
     t->SetTextFieldByColumn(0, here, Str("here"), 0);
     EXPECT_GT(t->GetRowIdObj(here), merged);
     EXPECT_EQ(t->FindRowByIdObj(t->GetRowIdObj(here)), here);
+}
+
+// Within a peer's request its own tables and those of no account are in reach, not those another account owns
+// (its name written otherwise is another account), the secret table or another user's own copies; outside one
+// every table is. The definition a peer is shown keeps only its own owner entries.
+TEST(ArchiveUsers, APeerReachesItsOwnAndTheSharedTablesOnly)
+{
+    clsArchivio archive;
+    clsRowSet* shared = MakeTable(archive, "Comune", "A", "T");
+    clsRowSet* own = MakeTable(archive, "DiAnna", "A", "T");
+    clsRowSet* other = MakeTable(archive, "DiBruno", "A", "T");
+    clsRowSet* written = MakeTable(archive, "Maiuscole", "A", "T");
+    clsArchivio::SetTableOwner(own->TableInfo(), Str("anna"));
+    clsArchivio::SetTableOwner(other->TableInfo(), Str("bruno"));
+    clsArchivio::SetTableOwner(written->TableInfo(), Str("ANNA"));
+    const clsRowSet* secret = archive.FindRowSet(Str("ZSYSODBC"));
+    ASSERT_NE(secret, nullptr);
+    const int mine = archive.GetCurrentUser()->GetUserNumber();
+    const int second = archive.Login();
+    ASSERT_GE(second, 0);
+    ASSERT_EQ(archive.CreateUserTables(Str("Comune")), 1);
+    const clsRowSet* copy = archive.FindRowSet(Str("Comune"));
+    ASSERT_NE(copy, shared);
+    ASSERT_TRUE(archive.SetUserId(mine));
+    const struct {
+        const char* name;
+        const clsRowSet* table;
+        bool reached;
+    } cases[] = {
+        {"shared", shared, true},      {"its own", own, true},          {"another's", other, false},
+        {"written otherwise", written, false}, {"the secret table", secret, false}, {"another user's copy", copy, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_TRUE(archive.Reaches(each.table));
+        const clsArchivio::clsPeerScope peer(true, Str("anna"));
+        EXPECT_EQ(archive.Reaches(each.table), each.reached);
+    }
+    ASSERT_TRUE(archive.SetUserId(second));
+    {
+        const clsArchivio::clsPeerScope peer(true, Str("anna"));
+        EXPECT_TRUE(archive.Reaches(copy)) << "a user's own copy is in its own reach";
+    }
+
+    ferrolo::clsTableInfo definition(shared->TableInfo());
+    definition.Formulas.AddEntry(Str("@Owner"), Str("bruno"), true);
+    definition.Formulas.AddEntry(Str("@Owner.1"), Str("anna"), true);
+    definition.Formulas.AddEntry(Str("@Owner.2"), Str("Anna"), true);
+    definition.Formulas.AddEntry(Str("Totale"), Str("bruno"), true);
+    const auto keys = [](const ferrolo::clsTableInfo& info) {
+        std::string text;
+        for (int i = 0; i < info.Formulas.Count(); ++i) {
+            text += Std(info.Formulas.GetKeyAt(i, clsString())) + "=" + Std(info.Formulas.GetValueAt(i)) + ";";
+        }
+        return text;
+    };
+    const std::string all = keys(definition);
+    clsArchivio::HideOtherOwners(definition);
+    EXPECT_EQ(keys(definition), all);
+    const clsArchivio::clsPeerScope peer(true, Str("anna"));
+    clsArchivio::HideOtherOwners(definition);
+    EXPECT_EQ(keys(definition), "@Owner.1=anna;Totale=bruno;");
+}
+
+// A write naming a table not there, or a rename onto a name that is taken, changes nothing and says so.
+TEST(ArchiveTables, AWriteToATableNotThereOrARenameOntoATakenNameIsRefused)
+{
+    clsArchivio archive;
+    clsRowSet* a = MakeTable(archive, "A", "id,Nome", "LT", 1, 0);
+    MakeTable(archive, "B", "Nome", "T");
+    const int tables = archive.GetRowSetCount();
+    EXPECT_EQ(archive.AddRow(Str("Nessuna"), "x"), 0);
+    EXPECT_EQ(archive.NewAutoincValue(Str("Nessuna")), -1);
+    EXPECT_EQ(archive.AddRecords(Str("Nessuna"), Str("Nome"), vornbase::clsCStrings()), 0);
+    EXPECT_FALSE(archive.RenameTable(Str("Nessuna"), Str("C")));
+    EXPECT_FALSE(archive.RenameTable(Str("A"), Str("B")));
+    EXPECT_FALSE(archive.RenameTable(Str("A"), Str("ZSYSVARS")));
+    // Nor onto a name a query of the user holds.
+    ASSERT_GE(archive.SqlQuery(Str("select * from B"), false, Str("Q")), 0);
+    EXPECT_FALSE(archive.RenameTable(Str("A"), Str("Q")));
+    EXPECT_EQ(archive.FindRowSet(Str("A")), a);
+    EXPECT_EQ(archive.GetRowSetCount(), tables + 1);
+    EXPECT_TRUE(archive.RenameTable(Str("A"), Str("C")));
+    EXPECT_EQ(archive.FindRowSet(Str("C")), a);
+    EXPECT_EQ(archive.FindRowSet(Str("A")), nullptr);
+    EXPECT_GE(archive.NewAutoincValue(Str("C")), 0);
 }

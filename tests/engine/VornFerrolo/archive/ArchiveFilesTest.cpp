@@ -302,6 +302,8 @@ TEST(ArchiveFile, ASnapshotWritesWhatASaveOfThatMomentWrites)
     } cases[] = {
         {"a.qfa", "", true},
         {"t.qfa", "T", false},
+        // Over its own file, but of the chosen tables only: not the whole save the journal follows.
+        {"a.qfa", "T", false},
     };
     ASSERT_EQ(archive.Save(folder.Name("a.qfa"), 1, 12345, false, false, false, clsString()), 1);
     for (const auto& each : cases) {
@@ -944,4 +946,42 @@ TEST(ArchiveFile, TheFileWrittenBesideATargetTakesItsWholeName)
     EXPECT_EQ(std::filesystem::status(beside).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     std::filesystem::remove(beside);
+}
+
+// A save over the file a damaged load came from keeps that file as a numbered backup, even unasked; once saved
+// whole it is no more the damaged one, and a save after keeps no other.
+TEST(ArchiveFile, ASaveOverTheFileOfADamagedLoadKeepsItAsABackup)
+{
+    TempFolder folder;
+    {
+        clsArchivio archive;
+        Fill(archive);
+        ASSERT_EQ(archive.Save(folder.Name("x.qfa"), 1, 0, false, false, false, clsString()), 1);
+    }
+    // Its mark cut short: the tables load, the file is damaged.
+    std::string bytes = ReadBytes(folder.Name("x.qfa"));
+    bytes.pop_back();
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "its own file saved" : "saved naming its file");
+        for (const std::string& file : folder.Files()) {
+            std::filesystem::remove(folder.Path() / file);
+        }
+        WriteBytes(folder.Name("x.qfa"), bytes);
+        clsArchivio archive;
+        Load(archive, folder.Name("x.qfa"));
+        ASSERT_TRUE(archive.IsCorrupted());
+        const std::string backup = "x.~" + std::to_string(archive.GetIncrementalRelease()) + "_1";
+        ASSERT_EQ(own ? archive.WriteArchive(false, false, clsString())
+                      : archive.Save(folder.Name("x.qfa"), 1, 0, false, false, false, clsString()),
+                  1);
+        EXPECT_EQ(folder.Files(), (std::vector<std::string>{"x.qfa", backup}));
+        EXPECT_EQ(ReadBytes(folder.Name(backup.c_str())), bytes);
+        ASSERT_EQ(archive.WriteArchive(false, false, clsString()), 1);
+        EXPECT_EQ(folder.Files(), (std::vector<std::string>{"x.qfa", backup}));
+        clsArchivio saved;
+        ASSERT_EQ(Load(saved, folder.Name("x.qfa")), 1);
+        EXPECT_FALSE(saved.IsCorrupted());
+        ASSERT_NE(saved.FindRowSet(Str("T")), nullptr);
+        EXPECT_EQ(saved.FindRowSet(Str("T"))->GetRowCount(), 2);
+    }
 }

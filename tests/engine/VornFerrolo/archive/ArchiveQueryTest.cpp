@@ -571,6 +571,27 @@ TEST(ArchiveTables, ATableRemovedAsideComesBackWholeOrGoesNoted)
     }
 }
 
+// A table removed aside from the end of the row sets comes back there after the query past it closed.
+TEST(ArchiveTables, ATableRemovedAsideFromTheEndComesBackAfterTheQueryPastItCloses)
+{
+    clsArchivio archive;
+    AddTable(archive, "Y", "Nome", "T", {"tre"});
+    clsRowSet* x = AddTable(archive, "X", "Nome", "T", {"uno", "due"});
+    const int count = archive.GetRowSetCount();
+    ASSERT_EQ(archive.GetRowSet(count - 1), x);
+    const int query = archive.SqlQuery(clsString("select * from Y"), false, clsString());
+    ASSERT_EQ(query, count);
+    archive.KeepRemoved(true);
+    ASSERT_EQ(archive.RemoveTable(clsString("X"), false), 1);
+    EXPECT_EQ(archive.SqlClose(query), 1);
+    EXPECT_EQ(archive.GetRowSetCount(), count - 1);
+    archive.PutBackRemoved();
+    ASSERT_EQ(archive.FindRowSet(clsString("X")), x);
+    EXPECT_EQ(Column(*x, "Nome"), "uno,due");
+    EXPECT_EQ(archive.GetRowSetCount(), count);
+    EXPECT_EQ(archive.GetRowSet(count - 1), x);
+}
+
 // The variables of the current user weigh their names and their values.
 TEST(ArchiveQueries, VariablesWeighTheirNamesAndValues)
 {

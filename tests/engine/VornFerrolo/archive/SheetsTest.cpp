@@ -1,5 +1,6 @@
 #include "SqlTestSupport.h"
 
+#include <string>
 #include <vector>
 
 #include "engine/VornBase/clsCStrings.h"
@@ -269,6 +270,37 @@ TEST_F(SheetsTest, RemovingRowsDeletesTheirCellsAndBreaksReferencesIntoThem)
     EXPECT_EQ(Field(Find(2, "B1"), "Value"), "c");
     EXPECT_EQ(Find(2, "C1"), -1);
     EXPECT_EQ(Field(reader, "Formula"), "#REF!&$COL.B1");
+}
+
+// The cells of the first row and the first column move with the columns and rows inserted before them; the corner
+// of the two stays where it is.
+TEST_F(SheetsTest, TheFirstRowAndColumnMoveWithWhatIsInsertedTheCornerStays)
+{
+    AddSheet(1, "BIL");
+    const auto add = [&](int row, int column) {
+        const int made = AddCell(1, "A1", "", (std::to_string(row) + "," + std::to_string(column)).c_str());
+        cells->SetIntFieldByName(clsString("Row"), made, row, 0);
+        cells->SetIntFieldByName(clsString("Column"), made, column, 0);
+        return made;
+    };
+    const int corner = add(0, 0);
+    const int head = add(0, 2);
+    const int side = add(2, 0);
+    const int inner = add(2, 2);
+    const auto at = [&](int cell) {
+        return std::to_string(cells->GetIntFieldByName(clsString("Row"), cell, -1)) + "," +
+               std::to_string(cells->GetIntFieldByName(clsString("Column"), cell, -1));
+    };
+    EXPECT_EQ(archive.InsertSheetElements(1, 0, 0, 1, 1, 25, 30), 1);
+    EXPECT_EQ(at(corner), "0,0");
+    EXPECT_EQ(at(head), "0,3");
+    EXPECT_EQ(at(side), "2,0");
+    EXPECT_EQ(at(inner), "2,3");
+    EXPECT_EQ(archive.InsertSheetElements(1, 0, 1, 0, 0, 25, 30), 1);
+    EXPECT_EQ(at(corner), "0,0");
+    EXPECT_EQ(at(head), "1,3");
+    EXPECT_EQ(at(side), "3,0");
+    EXPECT_EQ(at(inner), "3,3");
 }
 
 // Columns removed or inserted from a row on leave the rows above as they were; inserted ones take the width given.

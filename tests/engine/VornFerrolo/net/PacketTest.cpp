@@ -206,6 +206,8 @@ TEST(TcpPacket, ReadingFailures)
         packet.SkipHeader();
         EXPECT_EQ(ErrorOf([&] { packet.UnPack_int(); }), "clsTcpPacket::CheckCode failed!");
         EXPECT_EQ(packet.GetByte(), 0);
+        // A read past the end takes nothing.
+        EXPECT_EQ(packet.Position(), packet.Length());
     }
     {
         // A currency whose decimals no amount can have is refused, the target left as it was.

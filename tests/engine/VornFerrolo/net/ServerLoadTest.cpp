@@ -331,6 +331,28 @@ TEST(ServerLoad, SilentConnectionsBeyondTheirSlotsGoDownToTheSlots)
     }
 }
 
+// A full server makes room for a newcomer among the connections not logged in: one logged in and idle stays,
+// however much its network weighs, and the silent one goes.
+TEST(ServerLoad, AFullServerEndsASilentConnectionNotALoggedInOne)
+{
+    LoginServer server;
+    server.LoginTimeout = 0;
+    server.MaxClients = 1;
+    server.MaxNotLoggedIn = 1;
+    server.SetConnected(true);
+    const int port = server.BoundPort();
+    auto logged = nettest::ConnectedClient(port);
+    ASSERT_EQ(nettest::Ask(*logged, 3), 6);
+    Silent silent(port, "127.0.0.5");
+    ASSERT_TRUE(nettest::WaitUntil("the silent one accepted",
+                                   [&] { return server.ServerThread()->ClientThreadCount() >= 2; }));
+    auto newcomer = nettest::ConnectedClient(port);
+    EXPECT_EQ(nettest::Ask(*newcomer, 4), 8);
+    EXPECT_TRUE(nettest::WaitUntil("the silent one closed", [&] { return silent.Closed(); }));
+    EXPECT_EQ(nettest::Ask(*logged, 5), 10);
+    server.SetConnected(false);
+}
+
 // A server needing logins with no slots of either kind still takes one connection, and not a second.
 TEST(ServerLoad, AServerOfNoSlotsTakesOneConnection)
 {

@@ -8,11 +8,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -306,4 +308,43 @@ TEST(SocketServer, AnIdleConnectionGoesOnlyOnceItIsNoLongerSound)
     EXPECT_TRUE(server.CheckIdle());
     ASSERT_EQ(server.Gone.size(), 1u);
     EXPECT_EQ(server.Gone[0].ToStdString(), accepted[0]->GetPeerId().ToStdString());
+}
+
+// The server's own loop, between acceptances, lets go the idle connections no longer sound when it has an idle
+// limit.
+TEST(SocketServer, ItsLoopLetsAnIdleConnectionGoOnceItIsNoLongerSound)
+{
+    class GoneServer : public QuietServer {
+    public:
+        bool OnClientGone(const clsConnection& connection) override
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            gone_.push_back(connection->GetPeerId().ToStdString());
+            return true;
+        }
+        bool Gone(const std::string& peer)
+        {
+            const std::lock_guard<std::mutex> guard(lock_);
+            return std::find(gone_.begin(), gone_.end(), peer) != gone_.end();
+        }
+
+    private:
+        std::mutex lock_;
+        std::vector<std::string> gone_;
+    };
+    nettest::Lines lines;
+    GoneServer server;
+    server.LogSink = lines.Sink();
+    server.IdleLimit = 1;
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(nettest::WaitUntil("the server listening", [&] { return lines.Has("listening on 127.0.0.1:0"); }));
+    auto client = ConnectTo(server.LocalPort());
+    ASSERT_TRUE(nettest::WaitUntil("the connection listed", [&] { return server.ClientCount() == 1; }));
+    const std::string peer = server.ClientAt(0)->GetPeerId().ToStdString();
+    const linger reset{1, 0};
+    ::setsockopt(client->SystemSocket(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    client->Disconnect();
+    EXPECT_TRUE(nettest::WaitUntil("the reset connection gone", [&] { return server.Gone(peer); }));
+    server.PutInput("exit");
+    EXPECT_TRUE(nettest::WaitUntil("the loop ended", [&] { return lines.Has("closing server..."); }));
 }

@@ -4,14 +4,19 @@
 #include "engine/VornFerrolo/net/SocketServer.h"
 #include "engine/VornFerrolo/net/TcpPacket.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <stdexcept>
 #include <thread>
@@ -72,7 +77,10 @@ TEST(Socket, AddressTexts)
                                   {"10.0.0.5:-1", "10.0.0.5:1234", false},
                                   {"10.0.0.5:80x", "10.0.0.5:1234", false},
                                   {"'10.0.0.5':80", "10.0.0.5:80", false},
-                                  {"'10.0.0.5:99':80", "0.0.0.0:80", false}};
+                                  {"'10.0.0.5:99':80", "0.0.0.0:80", false},
+                                  // Within the port a quote or a colon is no part of a number.
+                                  {"10.0.0.5:8'0", "10.0.0.5:1234", false},
+                                  {"10.0.0.5:80:1", "10.0.0.5:1234", false}};
     for (const auto& c : cases) {
         clsSocket socket(nullptr, -1);
         socket.SetAddress(c.text, 1234);
@@ -215,6 +223,12 @@ TEST(Socket, FramesAndBlocksAtTheirBoundsAreReadAndOnePastRefused)
                                 static_cast<int>((dichiarati >> 8) & 0xFF), static_cast<int>((dichiarati >> 16) & 0xFF),
                                 static_cast<int>(dichiarati >> 24), 1, 2, 3, 4};
     };
+    // A long header is read as one whatever its bytes before the length hold.
+    const auto marcato = [&](std::uint32_t dichiarati) {
+        std::vector<int> bytes = blocco(dichiarati);
+        bytes[3] = 7;
+        return bytes;
+    };
     const struct {
         const char* name;
         std::vector<int> bytes;
@@ -233,6 +247,8 @@ TEST(Socket, FramesAndBlocksAtTheirBoundsAreReadAndOnePastRefused)
         {"a short header alone declaring what nothing inflates to", {8, 1, 0, 0, 0, 64, 0, 0, 0}, 64u << 20,
          256u << 20, true},
         {"a short header alone declaring one byte past", {8, 1, 0, 0, 0, 65, 0, 0, 0}, 64u << 20, 256u << 20, false},
+        {"a long header, bytes set before its length, declaring one byte past", marcato(4 * 1032 + 65), 64u << 20,
+         256u << 20, false},
         {"a long header's block cut short", {15, 2, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0}, 64u << 20,
          256u << 20, true},
     };
@@ -259,6 +275,51 @@ TEST(Socket, HalfAFrameThenSilenceIsRefusedAfterTheTimeout)
     EXPECT_FALSE(pair.b->ReadPacket(&packet));
     EXPECT_TRUE(pair.b->FrameRefused());
     EXPECT_FALSE(pair.b->IsValid());
+}
+
+// A frame's length begun and left unfinished is refused once the frame's time is over, as a frame's bytes are.
+TEST(Socket, ALengthBegunThenSilenceIsRefusedAfterTheTimeout)
+{
+    Pair pair;
+    pair.b->Limits.FrameTimeout = 50;
+    pair.Raw({0x80});
+    clsTcpPacket packet;
+    auto read = std::async(std::launch::async, [&] { return pair.b->ReadPacket(&packet); });
+    if (!nettest::WaitUntil("the read ended",
+                            [&] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }))
+        pair.a->Disconnect();
+    EXPECT_FALSE(read.get());
+    EXPECT_TRUE(pair.b->FrameRefused());
+    EXPECT_FALSE(pair.b->IsValid());
+}
+
+// Before a frame's first byte there is no frame's time: a read waiting for a request that comes later takes it.
+TEST(Socket, AReadWaitingBeforeAFramesFirstByteTakesItWhenItComes)
+{
+    Pair pair;
+    std::atomic<pid_t> reader{0};
+    clsTcpPacket packet;
+    auto read = std::async(std::launch::async, [&] {
+        reader = static_cast<pid_t>(::syscall(SYS_gettid));
+        return pair.b->ReadPacket(&packet);
+    });
+    // Until the reader sleeps in its wait, or has given up.
+    const auto sleeping = [&] {
+        std::ifstream stat("/proc/self/task/" + std::to_string(reader.load()) + "/stat");
+        std::string text{std::istreambuf_iterator<char>(stat), {}};
+        const auto end = text.rfind(')');
+        return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
+    };
+    ASSERT_TRUE(nettest::WaitUntil("the reader waiting", [&] {
+        return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready || (reader.load() != 0 && sleeping());
+    }));
+    clsTcpPacket sent;
+    sent.Pack_int(41);
+    ASSERT_TRUE(pair.a->SendPacket(&sent));
+    ASSERT_TRUE(read.get());
+    EXPECT_FALSE(pair.b->FrameRefused());
+    packet.SkipHeader();
+    EXPECT_EQ(packet.UnPack_int(), 41);
 }
 
 TEST(Socket, ConnectsToAListeningServer)
@@ -433,6 +494,36 @@ TEST(Socket, BeforeItsLoginAFrameIsReadWithinTheServersBound)
     EXPECT_EQ(pair.b->Limits.MaxPacket, 256u << 20);
 }
 
+// A request is evaluated knowing its peer; its connection is answering until the answer goes, and not after its
+// server refused it.
+TEST(Socket, ARequestIsEvaluatedWithItsPeerAndAnsweredOnlyWhenTaken)
+{
+    class Answering : public LoginBound {
+    public:
+        bool take = true;
+        std::string peer;
+        bool OnPacket(clsTcpPacket* packet) override
+        {
+            peer = packet->Peer.ToStdString();
+            return take;
+        }
+    };
+    for (const bool take : {true, false}) {
+        SCOPED_TRACE(take ? "taken" : "refused");
+        Answering server;
+        server.take = take;
+        Pair pair(&server);
+        pair.b->SetPeer(::inet_addr("10.1.2.3"), 4321);
+        pair.Raw(Plain(3));
+        clsTcpPacket packet;
+        EXPECT_EQ(pair.b->ReadAndEvaluate(&packet), take);
+        EXPECT_EQ(server.peer, "10.1.2.3:4321");
+        EXPECT_EQ(pair.b->Evaluating(), take);
+        pair.b->Answered();
+        EXPECT_FALSE(pair.b->Evaluating());
+    }
+}
+
 // A write larger than the socket takes at once goes whole and once, at the reader's pace; a frame of one byte
 // reaches the packet.
 TEST(Socket, AWriteLargerThanTheSocketTakesGoesWholeAndOnce)
@@ -537,6 +628,8 @@ TEST(Socket, TheCodecRestoresEveryBlockItFrames)
         const std::vector<char> block(frame.begin() + static_cast<std::ptrdiff_t>(at), frame.end());
         ASSERT_GT(block.size(), 16u);
         EXPECT_EQ(Bytes(block.data() + 8, 4), (std::vector<int>{n & 255, n >> 8 & 255, n >> 16 & 255, n >> 24 & 255}));
+        // The stream's window: 4 KiB up to a small packet's bytes, 32 KiB past them.
+        EXPECT_EQ(static_cast<unsigned char>(block[16]) >> 4, n <= 4096 ? 4 : 7);
         std::vector<char> restored;
         ASSERT_TRUE(codec.Restore(block, restored));
         EXPECT_EQ(std::string(restored.begin(), restored.end()), bytes);

@@ -707,6 +707,25 @@ TEST_F(RemoteHost, TheHostStoresAUserPasswordAsAHashInItsSettings)
     other.SetConnected(false);
 }
 
+// The host's users are those its own section names before a colon: an entry without a name names no one; another
+// section's entries are neither taken nor checked, and a password set leaves them as they are.
+TEST_F(RemoteHost, TheUsersAreThoseNamedInTheHostsOwnSection)
+{
+    InFolder here(folder);
+    const std::string other = ":altra\nUser=anna:vecchio\nPassword=vecchia\n";
+    WriteSettings(Section(0, 0) + "User=:" + ferrolo::UserPasswordHash("", "primavera", 1) + "\n" + other);
+    TFerrPalvero host("palvero");
+    ASSERT_TRUE(host.Init());
+    ASSERT_TRUE(host.GetSetting()) << "another section's stored passwords are not the host's";
+    EXPECT_FALSE(host.HasUsers());
+    ASSERT_TRUE(host.SetUserPassword("anna", "primavera"));
+    EXPECT_TRUE(host.HasUsers());
+    std::ifstream file(folder / "palvero.ini", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find(":altra\r\nUser=anna:vecchio\r\nPassword=vecchia\r\n"), std::string::npos) << text;
+    EXPECT_LT(text.find("User=anna:$pbkdf2-sha256$"), text.find(":altra")) << text;
+}
+
 TEST_F(RemoteHost, APeerCannotWriteTheHostsSettingsBackupOrSwapFile)
 {
     InFolder here(folder);

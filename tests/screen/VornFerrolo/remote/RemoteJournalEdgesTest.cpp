@@ -1,0 +1,86 @@
+#include "screen/VornFerrolo/remote/FerroloJournal.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace journaledges {
+namespace {
+
+namespace fs = std::filesystem;
+namespace filemark = ferrolo::filemark;
+using ferrolo::clsJournal;
+
+std::string Bytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An archive's file with the mark of a save, alone in a folder of the test; its path.
+std::string NewArchive(const std::string& name)
+{
+    const fs::path folder = fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string archive = (folder / "a.qfa").string();
+    std::ofstream(archive, std::ios::binary) << "archivio" << filemark::Bytes({filemark::NewNumber(), filemark::NewNumber()});
+    return archive;
+}
+
+}  // namespace
+
+// A journal of the earlier form holds in its header where its archive lay and when: whatever those bytes are, one
+// without records after them starts afresh.
+TEST(RemoteJournalEdges, AnEarlierJournalsWholeHeaderIsNoRecord)
+{
+    const std::string archive = NewArchive("giornale_prima");
+    std::ofstream(clsJournal::FileOf(archive), std::ios::binary)
+        << std::string("FERGIOR1") + std::string(36, '\x5A') + std::string(512, '\0');
+    EXPECT_EQ(clsJournal::Read(archive, [](std::string_view) {}), 0);
+    clsJournal journal;
+    EXPECT_TRUE(journal.Open(archive, [](std::string_view) {})) << journal.Refusal();
+    journal.Close();
+    fs::remove_all(fs::path(archive).parent_path());
+}
+
+// A journal cut right after a record's head, or inside it, is refused naming where and how much of it is there.
+TEST(RemoteJournalEdges, AJournalCutAfterOrInsideARecordsHeadIsRefusedSayingSo)
+{
+    const struct {
+        std::size_t end;
+        const char* damage;
+    } cases[] = {
+        {55, "the file ends inside the record at byte 43 (3 bytes, 0 there): it was cut"},
+        {54, "the file ends inside the record at byte 43: it was cut"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.end);
+        const std::string archive = NewArchive("giornale_taglio");
+        const std::string file = clsJournal::FileOf(archive);
+        {
+            clsJournal journal;
+            ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+            ASSERT_TRUE(journal.Durable(journal.Append("uno")));
+            ASSERT_TRUE(journal.Durable(journal.Append("due")));
+            journal.Close();
+        }
+        fs::resize_file(file, each.end);
+        const std::string before = Bytes(file);
+        clsJournal journal;
+        EXPECT_FALSE(journal.Open(archive, [](std::string_view) {}));
+        EXPECT_EQ(journal.Refusal(), "journal\trefused\t" + file + "\t" + archive + "\t" + each.damage +
+                                         "; records before the damage 1, whole after it 0; the journal is left as it is");
+        EXPECT_EQ(Bytes(file), before);
+        fs::remove_all(fs::path(archive).parent_path());
+    }
+}
+
+}  // namespace journaledges
