@@ -2230,13 +2230,17 @@ TEST_F(RemoteJournalServer, AnUpdateThatShrinksValuesGivesBackNoRoom)
         EXPECT_EQ(Executed(writer, "update Persone set Nome = 'Verdissimo' where idPersona = 3"), "1")
             << "five bytes more, the bound";
         EXPECT_EQ(Logged(folder, "over limit\t"), 0);
+        const std::string bound = std::string("over limit\t") +
+                                  (archiveBytes ? "MaxArchiveBytes" : "MaxUserAddedBytes") + "\t";
         EXPECT_EQ(Executed(writer, "update Persone set Nome = 'Rossis' where idPersona = 1"), "error 5")
             << "a byte past the bound";
-        EXPECT_EQ(Logged(folder, std::string("over limit\t") +
-                                     (archiveBytes ? "MaxArchiveBytes" : "MaxUserAddedBytes") + "\t"),
-                  1)
-            << LogText();
-        EXPECT_EQ(Logged(folder, "over limit\t"), 1);
+        EXPECT_EQ(Logged(folder, bound), 1) << LogText();
+        // Stopped at its second row, the first grown past the bound.
+        EXPECT_EQ(Executed(writer, "update Persone set Nome = 'Rossi Bianchi Verdi Gialli Neri' where idPersona < 3"),
+                  "error 5")
+            << "past the bound on its first row";
+        EXPECT_EQ(Logged(folder, bound), 2) << LogText();
+        EXPECT_EQ(Logged(folder, "over limit\t"), 2);
         EXPECT_EQ(NamesAfterAStop(), "Rossi,B,Verdissimo");
         writer.Client.SetVornTcpClient(nullptr);
         running->SetConnected(false);
