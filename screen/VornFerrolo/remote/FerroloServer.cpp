@@ -310,11 +310,8 @@ void ReplayRecord(TFerroloArchive& archive, std::string_view record)
     const clsIdsAfter ids(engine, RecordNumber(record, 0));
     const clsArchivio::clsThreadUser asUser(engine, 0);
     archive.SetUserId(0);
-    const clsString statement = clsString::FromStdString(std::string(record.substr(8)));
-    if (RecordNumber(record, 4) == 78)
-        archive.SqlExecuteCount(statement);
-    else
-        archive.SqlExecute(statement);
+    // An insert counted (code 78) writes the row a plain one (77) does.
+    archive.SqlExecute(clsString::FromStdString(std::string(record.substr(8))));
 }
 
 // While it lives, the tables a request removes stay aside, to come back with its rollback; at its end they go.

@@ -1007,6 +1007,13 @@ TEST(RemoteAdmits, UsersAPasswordOrNeitherDecideWhoIsLetIn)
              hash.replace(hash.find(rounds), rounds.size(), "$1000$");
              alone.SetPasswordHash(hash);
          }, true, {{"", "segreta", false}}},
+        {"a password's hash of a user's form", [&] {
+             alone.SetPasswordHash(ferrolo::UserPasswordHash("", "segreta", 1000));
+         }, true, {{"", "segreta", false}, {"", "", false}}},
+        {"a password's hash without its salt", [&] {
+             const std::string hash = ServerHash("segreta", 1000);
+             alone.SetPasswordHash(hash.substr(0, hash.find('$', 15)) + hash.substr(hash.rfind('$')));
+         }, true, {{"", "segreta", false}, {"", "", false}}},
         {"users", [&] { SetQuickUser(alone, "anna", "primavera"); }, true,
          {{"anna", "primavera", true}, {"anna", "segreta", false}, {"bruno", "primavera", false}, {"", "\t", false}}},
         {"users and a password", [&] {
@@ -1027,6 +1034,42 @@ TEST(RemoteAdmits, UsersAPasswordOrNeitherDecideWhoIsLetIn)
         EXPECT_EQ(alone.NeedsLogin(), each.needed);
         for (const clsLogin& login : each.logins)
             EXPECT_EQ(alone.Admits(login.name, login.password), login.admitted) << login.name << "/" << login.password;
+    }
+}
+
+// A stored hash is taken whole, or refused with the reason the host tells: a text that does not name the kind is a
+// plain password, taken as it is; one naming it is refused with the form it lacks, or its rounds when they are not
+// from 1 to the most.
+TEST(RemoteAdmits, AStoredHashIsTakenWholeOrRefusedWithItsReason)
+{
+    const std::string server = ServerHash("segreta", 1000);
+    const std::string user = ferrolo::UserPasswordHash("anna", "primavera", 1);
+    const std::string tail = user.substr(user.find('$', 15));
+    const std::string form = "la password registrata non ha la forma $pbkdf2-sha256$<iterazioni>$<sale>$<hash>";
+    const std::string rounds = "' non \xE8 un numero di iterazioni valido: va da 1 a " +
+                               std::to_string(ferrolo::kMaxHashRounds);
+    const std::string most = std::to_string(ferrolo::kMaxHashRounds);
+    const std::string past = std::to_string(ferrolo::kMaxHashRounds + 1);
+    const struct {
+        std::string stored;
+        std::string refusal;
+    } cases[] = {
+        {server, ""},
+        {user, ""},
+        {"", ""},
+        {"pbkdf2-sha256", ""},
+        {"pbkdf2-sha256$abc", form},
+        {"$pbkdf2-sha256$12", form},
+        {"$pbkdf2-sha256$", form},
+        {"#pbkdf2-sha256$1000" + tail, form},
+        {"$pbkdf2-sha256$x1" + tail, "'x1" + rounds},
+        {"$pbkdf2-sha256$" + most + tail, ""},
+        {"$pbkdf2-sha256$" + past + tail, "'" + past + rounds},
+        {"pbkdf2-sha256$" + past + tail, "'" + past + rounds},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.stored);
+        EXPECT_EQ(ferrolo::HashRefusal(each.stored), each.refusal);
     }
 }
 

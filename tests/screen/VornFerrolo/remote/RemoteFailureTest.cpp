@@ -4,7 +4,9 @@
 #include "screen/VornFerrolo/remote/FerroloJournal.h"
 #include "engine/VornFerrolo/archive/FileMark.h"
 #include "engine/VornFerrolo/archive/clsArchivio.h"
+#include "engine/VornBase/clsStrings.h"
 #include "engine/VornFerrolo/values/clsRowSet.h"
+#include "engine/VornFerrolo/values/clsTableInfo.h"
 #include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,22 @@ protected:
             return -1;
         fresh.SetUserId(0);
         return fresh.SqlExecuteCount(clsString(select));
+    }
+    // The owners of sheets 1 and 2 the cells' table of the archive's file names, "1=owner,2=owner".
+    std::string SheetOwners(const std::string& name)
+    {
+        fs::copy_file(Path(name), Path("lettura.qfa"), fs::copy_options::overwrite_existing);
+        fs::remove(clsJournal::FileOf(Path("lettura.qfa")));
+        remotetest::TFerroloArchive fresh("fresh");
+        fresh.BlobFolder = Path("blob");
+        fresh.SetArchive(Path("lettura.qfa"));
+        fresh.SetConnected(true);
+        const ferrolo::clsRowSet* cells = fresh.Engine().FindRowSet(clsString("ZSYST_CELLS"));
+        if (!fresh.GetConnected() || cells == nullptr)
+            return "no archive";
+        const vornbase::clsStrings& properties = cells->TableInfo().Formulas;
+        return "1=" + remotetest::T(properties.GetValue(clsString("@Owner.1"))) +
+               ",2=" + remotetest::T(properties.GetValue(clsString("@Owner.2")));
     }
     int Records(const std::string& name) const
     {
@@ -566,34 +584,48 @@ TEST_F(RemoteFailure, AnAutoSaveWritesAChangedArchiveOnly)
     writer.Client.SetVornTcpClient(nullptr);
 }
 
-// A journal that cannot start again after a save (the disk full under it) follows nothing: the write that saved is
-// answered done, the disk told failing, and the next write saves the archive whole and starts the journal again.
+// A journal that cannot start again after a save (the disk full under it) follows nothing: the write that saved, or a
+// peer's save written beside the requests, is answered done, the disk told failing, and the next write saves the
+// archive whole and starts the journal again.
 TEST_F(RemoteFailure, AJournalThatCannotStartAgainFollowsNothingUntilTheNextSave)
 {
-    StartOver("server.qfa");
-    clsRemote writer;
-    ASSERT_TRUE(writer.Link(port));
-    ASSERT_EQ(Insert(writer, 4, "Neri"), "1");
-    fs::remove(Path("server.log"));
-    bool copied = false;
-    {
-        // The archive's file fits; the journal's zeros ahead of its records do not.
-        const clsFileLimit full(std::max<rlim_t>(static_cast<rlim_t>(fs::file_size(Path("server.qfa")) * 4), 65536));
-        copied = writer.Client.DuplicateTable(clsString("Persone"), clsString("Copia"), true);
+    const std::pair<const char*, std::function<bool(clsRemote&)>> saves[] = {
+        {"a table copied", [](clsRemote& writer) {
+             return writer.Client.DuplicateTable(clsString("Persone"), clsString("Copia"), true);
+         }},
+        {"a peer's save", [](clsRemote& writer) { return writer.Client.Save(false); }},
+    };
+    for (const auto& [name, save] : saves) {
+        SCOPED_TRACE(name);
+        fs::remove(Path("server.qfa"));
+        fs::remove(clsJournal::FileOf(Path("server.qfa")));
+        StartOver("server.qfa");
+        clsRemote writer;
+        ASSERT_TRUE(writer.Link(port));
+        ASSERT_EQ(Insert(writer, 4, "Neri"), "1");
+        fs::remove(Path("server.log"));
+        bool saved = false;
+        {
+            // The archive's file fits; the journal's zeros ahead of its records do not.
+            const clsFileLimit full(
+                std::max<rlim_t>(static_cast<rlim_t>(fs::file_size(Path("server.qfa")) * 4), 65536));
+            saved = save(writer);
+        }
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(Logged("\tdisk\tthe journal could not be started again: File too large\twrites are refused until "
+                         "the disk takes them again\r\n"),
+                  1)
+            << LogText();
+        EXPECT_EQ(Names("server.qfa", false), "Rossi,Bianchi,Verdi,Neri") << "the save in place";
+        EXPECT_EQ(Insert(writer, 5, "Rosa"), "1");
+        EXPECT_EQ(Logged("\tdisk\twritten again: writes are journaled and saved as before\r\n"), 1);
+        EXPECT_EQ(Names("server.qfa", false), "Rossi,Bianchi,Verdi,Neri,Rosa") << "the archive saved whole";
+        EXPECT_EQ(Records("server.qfa"), 0);
+        EXPECT_EQ(Insert(writer, 6, "Gialli"), "1");
+        EXPECT_EQ(Records("server.qfa"), 1);
+        Stop(writer);
+        EXPECT_EQ(Names("server.qfa", false), "Rossi,Bianchi,Verdi,Neri,Rosa,Gialli");
     }
-    EXPECT_TRUE(copied);
-    EXPECT_EQ(Logged("\tdisk\tthe journal could not be started again: File too large\twrites are refused until the "
-                     "disk takes them again\r\n"),
-              1)
-        << LogText();
-    EXPECT_EQ(Insert(writer, 5, "Rosa"), "1");
-    EXPECT_EQ(Logged("\tdisk\twritten again: writes are journaled and saved as before\r\n"), 1);
-    EXPECT_EQ(Names("server.qfa", false), "Rossi,Bianchi,Verdi,Neri,Rosa") << "the archive saved whole";
-    EXPECT_EQ(Records("server.qfa"), 0);
-    EXPECT_EQ(Insert(writer, 6, "Gialli"), "1");
-    EXPECT_EQ(Records("server.qfa"), 1);
-    Stop(writer);
-    EXPECT_EQ(Names("server.qfa", false), "Rossi,Bianchi,Verdi,Neri,Rosa,Gialli");
 }
 
 // An opening of an unchanged archive marks its next save as holding the journal's records: after a peer's save and a
@@ -668,8 +700,8 @@ TEST_F(RemoteFailure, ASaveWhoseNoteTheJournalCannotTakeIsNotPlaced)
 }
 
 // A save that runs under the lock (each write saved, a change of the host's own to the cells not in the journal), a
-// peer's or the one AutoSave asks for, writes every account's sheets as memory holds them, whoever asks, and keeps as
-// few backups as one written beside.
+// peer's or the one AutoSave asks for, writes every account's sheets as memory holds them, with their owners, whoever
+// asks, and keeps as few backups as one written beside.
 TEST_F(RemoteFailure, ASaveRunUnderTheLockHoldsEveryAccountsSheetsAndKeepsFewBackups)
 {
     StartOver("server.qfa");
@@ -710,10 +742,40 @@ TEST_F(RemoteFailure, ASaveRunUnderTheLockHoldsEveryAccountsSheetsAndKeepsFewBac
         const std::string cells = "select * from ZSYST_CELLS where Value=" + value + " and idSheet = ";
         EXPECT_EQ(Counted("server.qfa", (cells + "1").c_str()), 6);
         EXPECT_EQ(Counted("server.qfa", (cells + "2").c_str()), 4);
+        EXPECT_EQ(SheetOwners("server.qfa"), "1=alice,2=bob") << "each sheet's owner in the file";
         EXPECT_EQ(Backups("server").size(), 1u);
     }
     alice.Client.SetVornTcpClient(nullptr);
     Stop(bob);
+}
+
+// A stop whose save the disk refuses (full under the archive's file) is told in the log and leaves the file and the
+// journal as they were: the next opening replays every acknowledged write and saves them.
+TEST_F(RemoteFailure, AStopThatCannotSaveLeavesTheJournalToTheNextOpening)
+{
+    StartOver("server.qfa");
+    clsRemote writer;
+    ASSERT_TRUE(writer.Link(port));
+    ASSERT_EQ(Insert(writer, 4, "Neri"), "1");
+    ASSERT_EQ(Insert(writer, 5, "Rosa"), "1");
+    const std::string file = Bytes(Path("server.qfa"));
+    writer.Client.SetVornTcpClient(nullptr);
+    fs::remove(Path("server.log"));
+    {
+        const clsFileLimit full(static_cast<rlim_t>(fs::file_size(Path("server.qfa"))));
+        server->SetConnected(false);
+    }
+    EXPECT_EQ(Logged("\tjournal\tnot folded: the archive could not be saved\r\n"), 1) << LogText();
+    EXPECT_EQ(Logged("\tdisk\tthe archive could not be saved: File too large\t"), 1);
+    EXPECT_TRUE(Bytes(Path("server.qfa")) == file) << "the archive's file written at the stop";
+    EXPECT_EQ(Records("server.qfa"), 2);
+    server.reset();
+    serverArchive.reset();
+    fs::remove(Path("server.log"));
+    StartOver("server.qfa");
+    EXPECT_EQ(Logged("\tjournal\treplayed\t2\r\n"), 1) << LogText();
+    EXPECT_EQ(Records("server.qfa"), 0);
+    EXPECT_EQ(Names("server.qfa", false), "Rossi,Bianchi,Verdi,Neri,Rosa");
 }
 
 }  // namespace failuretest

@@ -1149,7 +1149,7 @@ protected:
         return remotetest::WaitUntil("the write beside waiting", [&] {
             std::ifstream log(Path("server.log"));
             const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-            return text.find("write waits") != std::string::npos;
+            return text.find("write waits\ta change's save is being written") != std::string::npos;
         });
     }
     // The same of a table's column.
@@ -1241,9 +1241,13 @@ TEST_F(RemoteJournalServer, AJournalThatCannotBeReadKeepsTheServerOff)
     fs::create_directories(clsJournal::FileOf(Path("server.qfa")));
     server = std::make_unique<ferrolo::TFerroloServer>("server");
     server->Host = "127.0.0.1";
+    server->LogFile = Path("server.log");
     server->SetFerroloArchive(serverArchive.get());
     server->SetConnected(true);
     EXPECT_FALSE(server->Connected());
+    EXPECT_NE(LogText().find("journal\tcannot be opened\t" + clsJournal::FileOf(Path("server.qfa")) + "\t"),
+              std::string::npos)
+        << LogText();
     fs::remove(clsJournal::FileOf(Path("server.qfa")));
     server->SetConnected(true);
     EXPECT_TRUE(server->Connected());
@@ -2207,14 +2211,15 @@ TEST_F(RemoteJournalServer, AnUpdateTheDiskRefusedGivesBackTheBytesItAdded)
 }
 
 // An update that shrinks values gives back no room: to its connection's bytes and the archive's, values grown after
-// it up to the bound go in, and a byte past the bound is refused.
+// it up to the bound go in, and a byte past the bound is refused, the log naming the bound it passed.
 TEST_F(RemoteJournalServer, AnUpdateThatShrinksValuesGivesBackNoRoom)
 {
     for (const bool archiveBytes : {false, true}) {
         SCOPED_TRACE(archiveBytes ? "the archive's bytes" : "its connection's bytes");
+        fs::remove(Path("server.log"));
         remotetest::clsRemote writer;
         auto running = std::make_unique<ferrolo::TFerroloServer>("server");
-        ASSERT_TRUE(Started(*running));
+        ASSERT_TRUE(Started(*running, [&](ferrolo::TFerroloServer& set) { set.LogFile = Path("server.log"); }));
         ASSERT_TRUE(writer.Link(running->BoundPort()));
         ASSERT_TRUE(running->SaveArchive());
         if (archiveBytes)
@@ -2224,8 +2229,18 @@ TEST_F(RemoteJournalServer, AnUpdateThatShrinksValuesGivesBackNoRoom)
         EXPECT_EQ(Executed(writer, "update Persone set Nome = 'B' where idPersona = 2"), "1");
         EXPECT_EQ(Executed(writer, "update Persone set Nome = 'Verdissimo' where idPersona = 3"), "1")
             << "five bytes more, the bound";
+        EXPECT_EQ(Logged(folder, "over limit\t"), 0);
+        const std::string bound = std::string("over limit\t") +
+                                  (archiveBytes ? "MaxArchiveBytes" : "MaxUserAddedBytes") + "\t";
         EXPECT_EQ(Executed(writer, "update Persone set Nome = 'Rossis' where idPersona = 1"), "error 5")
             << "a byte past the bound";
+        EXPECT_EQ(Logged(folder, bound), 1) << LogText();
+        // Stopped at its second row, the first grown past the bound.
+        EXPECT_EQ(Executed(writer, "update Persone set Nome = 'Rossi Bianchi Verdi Gialli Neri' where idPersona < 3"),
+                  "error 5")
+            << "past the bound on its first row";
+        EXPECT_EQ(Logged(folder, bound), 2) << LogText();
+        EXPECT_EQ(Logged(folder, "over limit\t"), 2);
         EXPECT_EQ(NamesAfterAStop(), "Rossi,B,Verdissimo");
         writer.Client.SetVornTcpClient(nullptr);
         running->SetConnected(false);
@@ -2318,7 +2333,8 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
         const char* name;
         const char* statement;
         // Beside the file being written, another connection's request: its read ('r'), or an insert ('i'), a delete
-        // ('d'), a save ('s') or a field written through a query ('f'), which wait.
+        // ('d'), a save ('s') or a field written through a query ('f'), which wait, or a table copied ('c'), which
+        // saves the archive whole and has the change refused.
         char beside;
         remotetest::clsSyncs disk;
         const char* answer;
@@ -2331,6 +2347,8 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
         {"an update, a delete beside", kUpdate, 'd', remotetest::clsSyncs::Taken, "1", "Rossi,Gialli"},
         {"an update, a save beside", kUpdate, 's', remotetest::clsSyncs::Taken, "1", "Rossi,Gialli,Verdi"},
         {"an update, a field written beside", kUpdate, 'f', remotetest::clsSyncs::Taken, "1", "Rosa,Gialli,Verdi"},
+        {"an update, a table copied beside", kUpdate, 'c', remotetest::clsSyncs::Taken, "error 3", "Rossi,Bianchi,Verdi"},
+        {"a delete, a table copied beside", kDelete, 'c', remotetest::clsSyncs::Taken, "error 3", "Rossi,Bianchi,Verdi"},
         {"an update whose save fails", kUpdate, 'r', remotetest::clsSyncs::AllFail, "error 3", "Rossi,Bianchi,Verdi"},
         {"a delete whose save fails", kDelete, 'r', remotetest::clsSyncs::AllFail, "error 3", "Rossi,Bianchi,Verdi"},
         {"a field written through a query", kFieldWritten, 'r', remotetest::clsSyncs::Taken, "1", "Rossi,Gialli,Verdi"},
@@ -2360,6 +2378,8 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
         std::future<std::string> waiting;
         fs::remove(Path("server.log"));
         auto server = std::make_unique<clsWriteBeside>(folder, [&] {
+            if (each.beside == 'c')
+                return other.Client.DuplicateTable(clsString("Persone"), clsString("Copia"), true);
             if (each.beside == 'i' || each.beside == 'd' || each.beside == 's' || each.beside == 'f') {
                 waiting = std::async(std::launch::async, [&] {
                     if (each.beside == 'i')
@@ -2396,6 +2416,11 @@ TEST_F(RemoteJournalServer, AnUpdateOrADeleteIsWrittenBesideTheRequests)
             EXPECT_TRUE(server->Answered()) << "the other connection waited for the file";
             EXPECT_EQ(seen, each.beside == 'r' ? "Rossi,Bianchi,Verdi" : "")
                 << "a reader saw the change before its file";
+        }
+        EXPECT_EQ(Logged(folder, "write refused\tanother write came while its save was written"),
+                  each.beside == 'c' ? 1 : 0);
+        if (each.beside == 'c') {
+            EXPECT_EQ(AfterAStop("Copia", "Nome"), "") << "the table copied beside, its fields without rows, stays";
         }
         ExpectKeptAndStop(writing, other, *server, each.names, NamesRead, [&] { return NamesAfterAStop(); });
     }
@@ -2475,11 +2500,15 @@ TEST_F(RemoteJournalServer, AFillIsWrittenBesideTheRequests)
         const char* then;
         const char* rowsLeft;
         const char* columnsLeft;
+        // Beside its file, another connection copies a table (the archive saved whole), instead of counting cells.
+        bool copied;
     } cases[] = {
         {"a fill up to the bound, then one cell past it", remotetest::clsSyncs::Taken, "6", 2, 1, 1, "error 5",
-         "1,1,1,2,2,2", "1,2,3,1,2,3"},
+         "1,1,1,2,2,2", "1,2,3,1,2,3", false},
         {"a fill whose save fails, then one up to the bound", remotetest::clsSyncs::AllFail, "error 3", 1, 2, 3, "6",
-         "1,1,1,2,2,2", "1,2,3,1,2,3"},
+         "1,1,1,2,2,2", "1,2,3,1,2,3", false},
+        {"a fill refused by a table copied beside, then one up to the bound", remotetest::clsSyncs::Taken, "error 3",
+         1, 2, 3, "6", "1,1,1,2,2,2", "1,2,3,1,2,3", true},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -2488,6 +2517,8 @@ TEST_F(RemoteJournalServer, AFillIsWrittenBesideTheRequests)
         const clsString count("select * from ZSYST_CELLS");
         std::string seen;
         auto server = std::make_unique<clsWriteBeside>(folder, [&] {
+            if (each.copied)
+                return other.Client.DuplicateTable(clsString("Persone"), clsString("Copia"), true);
             seen = std::to_string(other.Client.SqlExecuteCount(count));
             return true;
         });
@@ -2499,7 +2530,7 @@ TEST_F(RemoteJournalServer, AFillIsWrittenBesideTheRequests)
         remotetest::syncs = remotetest::clsSyncs::Taken;
         EXPECT_EQ(answer, each.answer);
         EXPECT_TRUE(server->Answered()) << "the other connection waited for the file";
-        EXPECT_EQ(seen, "0") << "a reader saw cells before their file";
+        EXPECT_EQ(seen, each.copied ? "" : "0") << "a reader saw cells before their file";
         EXPECT_EQ(other.Client.SqlExecuteCount(count), answer == "6" ? 6 : 0);
         EXPECT_EQ(AfterAStop("ZSYST_CELLS", "Row"), answer == "6" ? "1,1,1,2,2,2" : "");
         EXPECT_EQ(Filled(writing, each.sheet, each.rows, each.columns), each.then);
@@ -3443,4 +3474,45 @@ TEST_F(RemoteJournalServer, AnInsertIsJournaledWhereItsReplayWritesTheSameRow)
     own.Client.SetVornTcpClient(nullptr);
     writer.Client.SetVornTcpClient(nullptr);
     running.SetConnected(false);
+}
+
+// A write journaled whose fold cannot save the archive (the disk full under its file) and whose sync then fails is
+// refused and undone for every reader; the save still owed keeps the archive marked changed, the disk is told
+// failing, and the next write, the disk taking it again, saves the archive whole without the refused one.
+TEST_F(RemoteJournalServer, AWriteWhoseFoldAndSyncFailLeavesTheArchiveOwedItsSave)
+{
+    remotetest::clsRemote writer;
+    auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+    ASSERT_TRUE(Started(*running, true));
+    running->LogFile = Path("server.log");
+    running->JournalBytes = 0;
+    // An archive's file larger than the zeros the journal keeps ahead: a limit under the file spares the journal.
+    running->Lock();
+    AddHeavyTable(serverArchive->Engine());
+    running->UnLock();
+    ASSERT_TRUE(running->SaveArchive());
+    ASSERT_TRUE(writer.Link(running->BoundPort()));
+    ASSERT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
+    std::string refused;
+    {
+        const remotetest::clsFileLimit full(static_cast<rlim_t>(fs::file_size(Path("server.qfa")) - 1));
+        remotetest::syncs = remotetest::clsSyncs::WritersFail;
+        refused = Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (5,'Rosa',30)");
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+    }
+    EXPECT_EQ(refused, "error 3");
+    EXPECT_EQ(Logged(folder, "journal\tnot folded: the archive could not be saved"), 1) << LogText();
+    EXPECT_EQ(Logged(folder, "disk\tthe archive could not be saved: File too large\twrites are refused"), 1);
+    EXPECT_EQ(Logged(folder, "journal\tundone\t1 writes a failed sync refused"), 1);
+    running->Lock();
+    const bool owed = serverArchive->GetModified();
+    running->UnLock();
+    EXPECT_TRUE(owed) << "the archive its save still owes marked saved";
+    EXPECT_EQ(NamesRead(writer), "Rossi,Bianchi,Verdi,Neri");
+    EXPECT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (6,'Gialli',44)"), "1");
+    EXPECT_EQ(Logged(folder, "disk\twritten again: writes are journaled and saved as before"), 1);
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri,Gialli");
+    writer.Client.SetVornTcpClient(nullptr);
+    running->SetConnected(false);
+    EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri,Gialli");
 }
