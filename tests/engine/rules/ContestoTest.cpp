@@ -671,7 +671,8 @@ TEST_P(ContestoTest, ADatabaseErrorInTheLoginRefusesTheStart)
     damCondavero = nullptr;
     // The operators' table is missing: the start of the global tables already stops; the login alone is checked.
     Start();
-    EXPECT_TRUE(bArchiviChiusi);
+    // Past a start that went on, the checks below would read what the start freed.
+    ASSERT_TRUE(bArchiviChiusi);
     Stop();
     bArchiviChiusi = false;
     db::TADOConnection connessione(ConnectionString);
