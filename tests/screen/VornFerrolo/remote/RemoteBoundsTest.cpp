@@ -1102,8 +1102,9 @@ TEST_F(RemoteBounds, ASheetsInsertReachesItsPositionAndCountOnBothSides)
         server->UserBounds.Cells = bound == "account" ? before + 12 : 10000;
         EXPECT_EQ(Refusal([&] { anna.Client.InsertSheetElements(1, each.row, each.rows, each.column, each.columns, 20, 20); }),
                   each.answer);
-        if (*each.answer != 0)
+        if (*each.answer != 0) {
             EXPECT_EQ(Cells(), before) << "nothing made";
+        }
     }
     EXPECT_NE(LogText().find("over limit\tMaxUserCells\tanna\t127.0.0.1:" + std::to_string(anna.Tcp.BoundPort()) +
                              "\t164\r\n"),

@@ -692,8 +692,9 @@ TEST_F(RemoteCommands, VariablesAPopOrAClearGaveBackCountNoMore)
         ASSERT_TRUE(send(22, nullptr));
         // Room for one add, not for two.
         server->UserBounds.VariableBytes = length + 1000;
-        if (giveBack == 17)
+        if (giveBack == 17) {
             ASSERT_TRUE(send(16, nullptr));
+        }
         ASSERT_TRUE(send(18, &add));
         EXPECT_FALSE(send(18, &add));
         ASSERT_TRUE(send(giveBack, nullptr));

@@ -30,16 +30,11 @@ namespace failuretest {
 
 namespace fs = std::filesystem;
 using ferrolo::clsJournal;
+using remotetest::Bytes;
 using remotetest::clsFileLimit;
 using remotetest::clsRemote;
 using remotetest::clsSyncs;
 using vornbase::clsString;
-
-std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The answer of a connection's statement: the rows it wrote, or the error.
 std::string Executed(clsRemote& remote, const std::string& statement)

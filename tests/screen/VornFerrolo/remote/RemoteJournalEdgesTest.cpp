@@ -1,41 +1,20 @@
 #include "screen/VornFerrolo/remote/FerroloJournal.h"
+#include "tests/screen/VornFerrolo/remote/RemoteTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace journaledges {
-namespace {
 
 namespace fs = std::filesystem;
-namespace filemark = ferrolo::filemark;
 using ferrolo::clsJournal;
-
-std::string Bytes(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// An archive's file with the mark of a save, alone in a folder of the test; its path.
-std::string NewArchive(const std::string& name)
-{
-    const fs::path folder = fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const std::string archive = (folder / "a.qfa").string();
-    std::ofstream(archive, std::ios::binary) << "archivio" << filemark::Bytes({filemark::NewNumber(), filemark::NewNumber()});
-    return archive;
-}
-
-}  // namespace
+using remotetest::Bytes;
+using remotetest::NewArchive;
 
 // A journal of the earlier form holds in its header where its archive lay and when: whatever those bytes are, one
 // without records after them starts afresh.

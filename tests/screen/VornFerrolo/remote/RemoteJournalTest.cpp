@@ -34,32 +34,12 @@ namespace {
 namespace fs = std::filesystem;
 namespace filemark = ferrolo::filemark;
 using ferrolo::clsJournal;
+using remotetest::Bytes;
+using remotetest::NewArchive;
+using remotetest::WriteArchive;
 using remotetest::clsWriteBeside;
 using remotetest::FileWrittenBeside;
 using vornbase::clsString;
-
-// A file that stands for an archive: its bytes, then the mark of its save.
-void WriteArchive(const std::string& file, const filemark::clsMark& mark)
-{
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << "archivio" << filemark::Bytes(mark);
-}
-
-std::string Bytes(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A folder of its own for the test, holding an archive's file with its mark; the file's path.
-std::string NewArchive(const std::string& name)
-{
-    const fs::path folder = fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const std::string archive = (folder / "a.qfa").string();
-    WriteArchive(archive, {filemark::NewNumber(), filemark::NewNumber()});
-    return archive;
-}
 
 // The text with "{file}" and "{archive}" put for the journal's and the archive's files, "{save}" and "{now}" for the
 // save the journal follows and the one the archive's file is of.
@@ -1263,12 +1243,6 @@ bool WrittenBesideItsTarget(const fs::path& where, const std::string& target, co
             name.starts_with("." + target + ".") && name != besides)
             return true;
     return false;
-}
-
-std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // An insert read before the lock by the thread that runs it and not run: the thread's next request, as long, is

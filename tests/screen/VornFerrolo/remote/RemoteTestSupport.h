@@ -4,6 +4,7 @@
 #include "screen/VornFerrolo/components/FerroloArchive.h"
 #include "engine/VornFerrolo/net/VornTcp.h"
 #include "screen/VornFerrolo/remote/FerroloClient.h"
+#include "screen/VornFerrolo/remote/FerroloJournal.h"
 #include "screen/VornFerrolo/remote/FerroloServer.h"
 #include "tests/engine/VornFerrolo/archive/SqlTestSupport.h"
 #include "tests/support/Attesa.h"
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <source_location>
 #include <string>
@@ -42,6 +44,30 @@ using ferrolo::TFerroloArchive;
 using ferrolo::TFerroloClient;
 using ferrolo::TFerroloServer;
 using vornbase::clsString;
+
+// The bytes of a file; none when it is not there.
+inline std::string Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A file that stands for an archive: its bytes, then the mark of its save.
+inline void WriteArchive(const std::string& file, const ferrolo::filemark::clsMark& mark)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "archivio" << ferrolo::filemark::Bytes(mark);
+}
+
+// A folder of its own for the test, holding an archive's file with its mark; the file's path.
+inline std::string NewArchive(const std::string& name)
+{
+    const fs::path folder = fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string archive = (folder / "a.qfa").string();
+    WriteArchive(archive, {ferrolo::filemark::NewNumber(), ferrolo::filemark::NewNumber()});
+    return archive;
+}
 
 // While it stands, no file of this process grows past the bytes given, as on a full disk: a write past them fails.
 class clsFileLimit {
