@@ -82,6 +82,9 @@ TEST_P(AzioniTest, PaymentsNeedTheDefaultAccountAndSkipDerivedAndOtherChapters)
     const int quote = Movimento(11, "50", 2);
     const int derivato = Movimento(10, "30", 3, 3, 1);
     const int diviso = Movimento(12, "20", 4);
+    // A chapter without a kind is none of those paid.
+    Exec("insert into Capitoli(idCapitolo,idEsercizio,Nome,Segno,Ordine) values(15,2,'Senza tipo',-1,9)");
+    const int senzaTipo = Movimento(15, "40", 5);
     TfrmManutenzioneArchivi* form = Apri();
     ASSERT_NE(form, nullptr);
     for (int risposta : {1, 1, int(vcl::IDYES), 1})
@@ -108,6 +111,7 @@ TEST_P(AzioniTest, PaymentsNeedTheDefaultAccountAndSkipDerivedAndOtherChapters)
     EXPECT_EQ(pagamenti(diviso), 1);
     EXPECT_EQ(pagamenti(quote), 0);
     EXPECT_EQ(pagamenti(derivato), 0);
+    EXPECT_EQ(pagamenti(senzaTipo), 0);
     EXPECT_EQ(form->memSql->Text(), QStringLiteral("Finito!"));
 }
 
