@@ -2213,6 +2213,11 @@ TEST(PostgresDumpTest, TheToolIsFoundAlongThePathAndRunsWithTheConnectionsParame
     const std::string path = std::getenv("PATH");
     const fs::path here = fs::current_path();
     fs::current_path(tools.Path());
+    std::vector<std::pair<std::string, std::optional<std::string>>> session;
+    for (const char* name : {"PGDATABASE", "PGSERVICE"}) {
+        const char* value = std::getenv(name);
+        session.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
     setenv("PGDATABASE", "altro", 1);
     setenv("PGSERVICE", "servizio", 1);
     struct Case {
@@ -2233,8 +2238,11 @@ TEST(PostgresDumpTest, TheToolIsFoundAlongThePathAndRunsWithTheConnectionsParame
         fs::remove(target);
     }
     setenv("PATH", path.c_str(), 1);
-    unsetenv("PGDATABASE");
-    unsetenv("PGSERVICE");
+    for (const auto& [name, value] : session)
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
     fs::current_path(here);
 }
 
