@@ -39,16 +39,13 @@ using vornbase::clsString;
 
 namespace {
 
-// The kinds of attachment the shell is asked to open or print.
+// The kinds of attachment the shell is asked to open or print, by the file's own name.
 bool TipoAccettato(const std::string& file)
 {
-    const std::size_t punto = file.find_last_of('.');
-    if (punto == std::string::npos)
-        return false;
-    std::string estensione = file.substr(punto + 1);
+    std::string estensione = std::filesystem::path(file).extension().string();
     std::transform(estensione.begin(), estensione.end(), estensione.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    constexpr const char* accettati[] = {"pdf", "jpg", "jpeg", "bmp", "png", "tiff", "txt", "rtf"};
+    constexpr const char* accettati[] = {".pdf", ".jpg", ".jpeg", ".bmp", ".png", ".tiff", ".txt", ".rtf"};
     return std::find(std::begin(accettati), std::end(accettati), estensione) != std::end(accettati);
 }
 

@@ -64,7 +64,7 @@ QString Rifiutata(const char* riga, const std::string& motivo)
     return QStringLiteral("-2\n") + QString::fromLatin1(riga) + QStringLiteral("\n") + QString::fromStdString(motivo);
 }
 
-// The text up to the first blank or line end; `resto` gets what follows that character.
+// The text up to the first blank or line end; `resto` gets the rest, from that character.
 QString PrimaParola(const QString& testo, QString* resto)
 {
     qsizetype fine = 0;
@@ -72,7 +72,7 @@ QString PrimaParola(const QString& testo, QString* resto)
            testo[fine] != u'\t')
         ++fine;
     if (resto != nullptr)
-        *resto = fine < testo.size() ? testo.mid(fine + 1) : QString();
+        *resto = testo.mid(fine);
     return testo.left(fine);
 }
 
@@ -221,7 +221,8 @@ void TfrmManutenzioneArchivi::cmdEseguiClick()
                 txtResult->SetText(QStringLiteral("Non sei abilitato all'uso di \"ManutenzioneArchivi\""));
                 return;
             }
-            RiscriviDaConsole(condavero::FromQtString(PrimaParola(resto, nullptr)));
+            // The table may follow on the next line: the memo ends its lines with CR LF.
+            RiscriviDaConsole(condavero::FromQtString(PrimaParola(resto.trimmed(), nullptr)));
         } else {
             vornbase::clsTimer cronometro(clsString("Esegui"), true);
             if (soloLettura) {

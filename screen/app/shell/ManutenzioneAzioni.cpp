@@ -85,17 +85,8 @@ std::vector<int> Interi(const std::string& sql, const db::Params& parametri)
 // The lines of a text joined by CR LF, empty ones left out.
 vornbase::clsCStrings Righe(const std::string& testo)
 {
-    vornbase::clsCStrings righe;
-    std::size_t inizio = 0;
-    while (inizio <= testo.size()) {
-        const std::size_t fine = std::min(testo.find('\n', inizio), testo.size());
-        std::string riga = testo.substr(inizio, fine - inizio);
-        if (!riga.empty() && riga.back() == '\r')
-            riga.pop_back();
-        if (!riga.empty())
-            righe.Add(new clsString(clsString::FromStdString(riga)));
-        inizio = fine + 1;
-    }
+    vornbase::clsCStrings righe = vornbase::clsCStrings::InitLines(clsString::FromStdString(testo));
+    righe.RemoveEmpty(' ');
     return righe;
 }
 
@@ -340,11 +331,9 @@ void TfrmManutenzioneArchivi::cmdRiscriviTabelleClick()
     sqlEngine->Disconnect();
     sqlEngine->Connect();
     std::vector<std::string> nomi;
-    for (QString riga : memTabelle->toPlainText().split(u'\n')) {
-        if (riga.endsWith(u'\r'))
-            riga.chop(1);
+    // The memo's text holds no CR: each line ends with LF alone.
+    for (const QString& riga : memTabelle->toPlainText().split(u'\n'))
         nomi.push_back(condavero::FromQt(riga));
-    }
     std::vector<std::string> elencate;
     for (const std::string& nome : nomi)
         if (!nome.empty())
@@ -399,8 +388,7 @@ void TfrmManutenzioneArchivi::cmdRiscriviTabelleClick()
 
 void TfrmManutenzioneArchivi::cmdTestClick()
 {
-    if (Gestione.idEsercizio == 0)
-        return;
+    // No current year has no source year either.
     const int origine =
         manutenzione::Intero("select idFromEse from Esercizi where idEsercizio=:id", Gestione.idEsercizio);
     if (origine == 0)
@@ -583,7 +571,7 @@ void TfrmManutenzioneArchivi::cmdAcquisisciMovimentiClick()
     }
     // A person or unit of another condominium is not carried over: its id would name another row here.
     const auto delCondominio = [](const char* tabella, const char* chiave, int id) {
-        return id != 0 && !Interi(std::string("select ") + chiave + " from " + tabella + " where " + chiave +
+        return !Interi(std::string("select ") + chiave + " from " + tabella + " where " + chiave +
                                       "=:id and idCondominio=:c",
                                   {{"id", db::Value(id)}, {"c", db::Value(Gestione.idCondominio)}})
                                .empty();

@@ -1906,19 +1906,30 @@ TEST(PlaceFinishedFileTest, EveryHalfFileAGoneRunNotedIsRemovedAtTheNextStart)
                 _exit(2);
             std::ofstream(half) << "mezzo";
         }
+        // A name noted without its folder is no file of a target: it is never taken, wherever the sweep runs.
+        const std::string relative = ".relativo.qfa.parziale-" + std::to_string(getpid());
+        if (!work->Note(relative))
+            _exit(2);
+        std::ofstream(target.Path() + "/" + relative) << "mezzo";
         _exit(work->Path().empty() ? 3 : 0);
     }
     ASSERT_GT(figlio, 0);
     int stato = 0;
     ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
     ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
-    EXPECT_EQ(support::FileSotto(target.Path()).size(), 4u);
+    EXPECT_EQ(support::FileSotto(target.Path()).size(), 5u);
     // A noted file another user has made since is not this user's to remove.
     const std::string altrui = target.Path() + "/.altrui.qfa.parziale-" + std::to_string(figlio);
     const bool altruiResta = ::chown(altrui.c_str(), getuid() + 4242, getgid()) == 0;
+    const fs::path here = fs::current_path();
+    fs::current_path(target.Path());
     RemoveInterruptedWork({});
+    fs::current_path(here);
     EXPECT_EQ(fs::exists(altrui), altruiResta);
     fs::remove(altrui);
+    const std::string relative = target.Path() + "/.relativo.qfa.parziale-" + std::to_string(figlio);
+    EXPECT_TRUE(fs::exists(relative));
+    fs::remove(relative);
     EXPECT_EQ(support::FileSotto(target.Path()), std::vector<std::string>{target.Path() + "/primo.qfa 0640"});
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path()))
         EXPECT_EQ(entry.path().filename().string().find("-" + std::to_string(figlio) + "-"), std::string::npos)
@@ -2188,6 +2199,52 @@ TEST(PostgresDumpTest, ADatabaseNamedWithABackslashAndAnApostropheIsDumpedAndRes
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, BackupTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
+
+// The tools are looked for along PATH, an empty entry (first, between two, last) being the current folder; the
+// connection's own parameters win over the session's database and service.
+TEST(PostgresDumpTest, TheToolIsFoundAlongThePathAndRunsWithTheConnectionsParameters)
+{
+    const TemporaryFolder tools("condavero-prova-");
+    ASSERT_FALSE(tools.Path().empty());
+    const std::string tool = tools.Path() + "/pg_dump";
+    std::ofstream(tool) << "#!/bin/sh\nfor a; do case \"$a\" in --file=*) "
+                           "echo \"$PGDATABASE|$PGSERVICE|$PGHOST\" > \"${a#--file=}\";; esac; done\n";
+    fs::permissions(tool, static_cast<fs::perms>(0700));
+    const std::string path = std::getenv("PATH");
+    const fs::path here = fs::current_path();
+    fs::current_path(tools.Path());
+    std::vector<std::pair<std::string, std::optional<std::string>>> session;
+    for (const char* name : {"PGDATABASE", "PGSERVICE"}) {
+        const char* value = std::getenv(name);
+        session.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("PGDATABASE", "altro", 1);
+    setenv("PGSERVICE", "servizio", 1);
+    struct Case {
+        std::string Path;
+        bool Found;
+    };
+    const Case cases[] = {
+        {tools.Path(), true}, {":/manca", true}, {"/manca::/manca2", true}, {"/manca:", true},
+        {"/manca", false},    {"/manca:" + tools.Path(), true},
+    };
+    const std::string target = tools.Path() + "/copia.bak";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        setenv("PATH", c.Path.c_str(), 1);
+        EXPECT_EQ(data::DumpPostgres("Provider=PostgreSQL;Server=ospite;Database=prova", target, std::string()),
+                  c.Found);
+        EXPECT_EQ(fs::exists(target) ? Content(target) : std::string(), c.Found ? "||ospite\n" : "");
+        fs::remove(target);
+    }
+    setenv("PATH", path.c_str(), 1);
+    for (const auto& [name, value] : session)
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    fs::current_path(here);
+}
 
 }  // namespace
 

@@ -221,6 +221,24 @@ TEST_P(Acquisizione, TheSamplesInJsonStoreTheInvoicesLinesAndTextOfTheirXmlForm)
     }
 }
 
+// An XML file is stored as its invoice element; a JSON one as the XML of that element.
+TEST_P(Acquisizione, TheStoredTextIsTheWholeXmlFileOrTheJsonInvoiceAsXml)
+{
+    // Without its prefix the root has the name of the JSON form's element.
+    Importa(Cartella({{"a.xml", Variante("p:FatturaElettronica", "FatturaElettronica")}}));
+    const std::string xml = Text("select xml from FattureElettroniche");
+    EXPECT_EQ(xml.rfind("<FatturaElettronica xmlns:", 0), 0u) << xml.substr(0, 80);
+    EXPECT_NE(xml.find("<Numero>123</Numero>"), std::string::npos);
+    Svuota();
+    Importa(Cartella({{"a.json", kJson}}));
+    const std::string json = Text("select xml from FattureElettroniche");
+    EXPECT_EQ(json.rfind("<FatturaElettronica>", 0), 0u) << json.substr(0, 80);
+    const std::string fine = "</FatturaElettronica>";
+    const std::size_t ultimo = json.find_last_not_of("\r\n");
+    ASSERT_GE(ultimo + 1, fine.size());
+    EXPECT_EQ(json.substr(ultimo + 1 - fine.size(), fine.size()), fine) << json.substr(ultimo + 1 - fine.size());
+}
+
 TEST_P(Acquisizione, OddButSoundVariantsStoreTheSameInvoice)
 {
     struct Caso {

@@ -230,6 +230,14 @@ TEST_P(Strumenti, TheDocumentTextGoesToThePrivateFolderUnderItsOwnBaseName)
     EXPECT_TRUE(Aperti().empty());
     EXPECT_TRUE(Messaggi.empty());
 
+    // A name that is only its kind has no base name: nothing is written or opened.
+    Exec("update FattureElettroniche set NomeFile='.xml'");
+    ReopenDataSet(Form->Master());
+    Vai("X1");
+    Form->cmdSalvaXml->Click();
+    EXPECT_FALSE(std::filesystem::exists(Lavoro / "Priv" / ".txt"));
+    EXPECT_TRUE(Aperti().empty());
+
     // A text that is not XML writes and opens nothing, silently.
     Exec("update FattureElettroniche set xml='non xml <', NomeFile='rotto.xml'");
     ReopenDataSet(Form->Master());

@@ -1,5 +1,6 @@
 #include "ManutenzioneFixture.h"
 
+#include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
 #include "screen/app/shell/ManutenzioneArchivi.h"
 #include "engine/routines/Trasferimento.h"
@@ -7,6 +8,7 @@
 #include "engine/data/Edizione.h"
 #include "engine/common/QtText.h"
 #include "engine/platform/db/ADO.h"
+#include "engine/platform/db/TDataSet.h"
 #include "screen/platform/vcl/StdCtrls.h"
 #include "engine/recalc/Ricalcolo.h"
 #include "tests/support/GuiTest.h"
@@ -17,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -212,6 +215,8 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
     Movimento(12, "21", 4);
     Movimento(13, "22", 5);
     Movimento(10, "30", 6, 3, 1);
+    // A chapter left unchosen is asked again for its next entry.
+    Movimento(13, "23", 7);
     // A person and a unit that here belong to another condominium are not carried over.
     Exec("insert into Movimenti(idEsercizio,idGestione,Tipo,idCapitolo,Importo,Numero,Derivato,Data,idPersona,"
          "idUnita) values(2,3,1,10,5,11,0,'2025-03-05',71,81)");
@@ -252,6 +257,7 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
     scegli(1, QStringLiteral("gestione"));
     support::RispondiScelta(2, QStringLiteral("capitolo per Diviso"));
     support::RispondiScelta(-1, QStringLiteral("capitolo per Extra"));
+    support::RispondiScelta(0, QStringLiteral("capitolo per Extra, di nuovo"));
     form->cmdAcquisisciMovimentiClick();
     const auto riga = [this](int numero) {
         return Text("select " + std::string("coalesce(idCapitolo,0)") +
@@ -263,12 +269,13 @@ TEST_P(AzioniArchivioTest, EntriesComeFromAnArchiveFileWithChaptersByNameOrChose
                "|" + std::to_string(Int("select cast(Importo*100 as integer) from Movimenti where idGestione=4 and "
                                         "Numero=" + std::to_string(numero)));
     };
-    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=4"), 5);
+    EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=4"), 6);
     EXPECT_EQ(riga(11), "10|0|0|500");
+    EXPECT_EQ(riga(7), "10|0|0|2300");
     // Each with the date of its source.
     EXPECT_EQ(Int("select count(*) from Movimenti a inner join Movimenti b on a.Numero=b.Numero and b.idGestione=3 "
                   "where a.idGestione=4 and date(a.Data)=date(b.Data)"),
-              5);
+              6);
     EXPECT_EQ(riga(1), "10|70|80|1234");
     EXPECT_EQ(Text("select Note from Movimenti where idGestione=4 and Numero=1"), "nota");
     EXPECT_EQ(riga(2), "11|70|80|10");
@@ -349,6 +356,11 @@ TEST_P(AzioniArchivioTest, AnEntryRefusedUndoesTheWholeCopy)
     ASSERT_FALSE(Domande.empty());
     EXPECT_NE(Domande.back().find("rifiutato"), std::string::npos) << Domande.back();
     EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=4"), 0);
+    // The row being added is dropped: the entries' list browses what the account holds.
+    db::TDataSet* movimenti = damEsercizio->tblMovimentiConsuntivo;
+    ASSERT_NE(movimenti, nullptr);
+    EXPECT_EQ(movimenti->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(movimenti->RecordCount(), 0);
     EXPECT_EQ(Int("select count(*) from Movimenti where idGestione=3"), 3);
 }
 
@@ -441,6 +453,7 @@ TEST_P(AzioniArchivioTest, TheModulePagesAskedArePackedAsPictures)
         form->cmdAggiornamentiFiscaliClick();
         EXPECT_EQ(Domande, caso.Domande);
         EXPECT_EQ(form->bar->maximum(), caso.Massimo);
+        EXPECT_EQ(form->bar->minimum(), caso.Massimo > 0 ? 1 : 0);
         const QString pacchetto = QDir(QString::fromStdString(moduli))
                                       .filePath(QString::fromStdString((caso.Modulo == 1 ? modello770 : certificazione) + ".dat"));
         ASSERT_EQ(QFile::exists(pacchetto), !caso.Immagini.isEmpty());
@@ -454,8 +467,24 @@ TEST_P(AzioniArchivioTest, TheModulePagesAskedArePackedAsPictures)
                                                condavero::FromQtString(estratti.path()), clsString(), &nomi),
                   0);
         EXPECT_EQ(QDir(estratti.path()).entryList(QDir::Files), caso.Immagini);
+        // An A6 page at 400 dpi.
+        for (const QString& immagine : caso.Immagini)
+            EXPECT_EQ(QImage(QDir(estratti.path()).filePath(immagine)).size(), QSize(1650, 2333));
         EXPECT_EQ(Aperti, (std::vector<std::string>{"https://moduli.example/770", moduli}));
     }
+    // A package that cannot be written is said: nothing is opened but the page.
+    ASSERT_TRUE(QDir(QString::fromStdString(moduli)).removeRecursively());
+    Domande.clear();
+    Aperti.clear();
+    Rispondi(vcl::IDYES);
+    File(pdf);
+    support::RispondiScelta(0, QStringLiteral("modulo"));
+    Digita(QStringLiteral("1"));
+    Digita(QStringLiteral("2"));
+    Rispondi();
+    form->cmdAggiornamentiFiscaliClick();
+    EXPECT_EQ(Domande.back(), "Non riesco a scrivere il file " + moduli + "/" + certificazione + ".dat");
+    EXPECT_EQ(Aperti, std::vector<std::string>{"https://moduli.example/770"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, AzioniArchivioTest, ::testing::Values("SQLite", "PostgreSQL"),

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -81,6 +82,9 @@ TEST_P(AzioniTest, PaymentsNeedTheDefaultAccountAndSkipDerivedAndOtherChapters)
     const int quote = Movimento(11, "50", 2);
     const int derivato = Movimento(10, "30", 3, 3, 1);
     const int diviso = Movimento(12, "20", 4);
+    // A chapter without a kind is none of those paid.
+    Exec("insert into Capitoli(idCapitolo,idEsercizio,Nome,Segno,Ordine) values(15,2,'Senza tipo',-1,9)");
+    const int senzaTipo = Movimento(15, "40", 5);
     TfrmManutenzioneArchivi* form = Apri();
     ASSERT_NE(form, nullptr);
     for (int risposta : {1, 1, int(vcl::IDYES), 1})
@@ -107,6 +111,7 @@ TEST_P(AzioniTest, PaymentsNeedTheDefaultAccountAndSkipDerivedAndOtherChapters)
     EXPECT_EQ(pagamenti(diviso), 1);
     EXPECT_EQ(pagamenti(quote), 0);
     EXPECT_EQ(pagamenti(derivato), 0);
+    EXPECT_EQ(pagamenti(senzaTipo), 0);
     EXPECT_EQ(form->memSql->Text(), QStringLiteral("Finito!"));
 }
 
@@ -380,6 +385,55 @@ TEST_P(AzioniTest, ExtractIndexesWritesTheFragmentIntoTheFileTheSettingsName)
     EXPECT_TRUE(testo.startsWith(QStringLiteral("// TfrmManutenzioneArchivi::cmdEstraIndiciClick ")));
     EXPECT_TRUE(testo.contains(QStringLiteral("const char* sRebuildIndexes =\n\t\"")));
     QFile::remove(QString::fromStdString(file));
+}
+
+// "Esporta Archivi" does nothing without the reference archive; with it, a missing setting or installation folder is
+// said and the program goes on.
+TEST_P(AzioniTest, ExportArchivesNeedsTheReferenceArchiveThenEachSetting)
+{
+    Archivio();
+    TfrmManutenzioneArchivi* form = Apri();
+    ASSERT_NE(form, nullptr);
+    QTemporaryDir riferimento;
+    QTemporaryDir installazione;
+    const std::string mancante = installazione.filePath(QStringLiteral("manca")).toStdString();
+    struct Caso {
+        const char* Riferimento;
+        std::string Installazione;
+        std::vector<std::string> Domande;
+    };
+    const Caso casi[] = {
+        {"", "", {}},
+        // A folder without the archive is no reference.
+        {"vuota", "", {}},
+        {"archivio", "", {"Manca l'impostazione DistribuzioneInstallazione."}},
+        {"archivio", mancante, {"La cartella " + mancante + " non esiste."}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(std::string(caso.Riferimento) + " " + caso.Installazione);
+        Domande.clear();
+        const std::string cartella = std::string(caso.Riferimento).empty()
+                                         ? std::string()
+                                         : riferimento.filePath(QString::fromLatin1(caso.Riferimento)).toStdString();
+        if (!cartella.empty()) {
+            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(cartella)));
+        }
+        if (std::string(caso.Riferimento) == "archivio") {
+            QFile archivio(QString::fromStdString(cartella + "/Condomini.db"));
+            ASSERT_TRUE(archivio.open(QIODevice::WriteOnly));
+        }
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("DistribuzioneRiferimento"), clsString::FromStdString(cartella)));
+        EXPECT_TRUE(Gestione.WriteSetting(clsString("DistribuzioneInstallazione"),
+                                          clsString::FromStdString(caso.Installazione)));
+        for (std::size_t i = 0; i < caso.Domande.size(); ++i)
+            Rispondi();
+        form->cmdEsportaArchiviClick();
+        EXPECT_EQ(Domande, caso.Domande);
+        EXPECT_TRUE(Engine->GetConnection()->Connected());
+        EXPECT_FALSE(QFile::exists(installazione.filePath(QStringLiteral("CondaveroVuoto.qfa"))));
+    }
+    for (const char* nome : {"DistribuzioneRiferimento", "DistribuzioneInstallazione"})
+        EXPECT_TRUE(Gestione.WriteSetting(clsString(nome), clsString()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, AzioniTest, ::testing::Values("SQLite", "PostgreSQL"),

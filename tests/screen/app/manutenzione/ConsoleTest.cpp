@@ -119,6 +119,9 @@ TEST_P(ConsoleTest, RewriteAsksTheEngineForTheNamedTableEveryTableOrAnEmptyName)
     };
     EXPECT_EQ(ricostruite(QStringLiteral("REWRITE Persone"), form), std::vector<std::string>{"Persone"});
     EXPECT_EQ(ricostruite(QStringLiteral("rewrite\tPersone"), form), std::vector<std::string>{"Persone"});
+    // A line end ends the command's word and the table's name alike.
+    EXPECT_EQ(ricostruite(QStringLiteral("rewrite\nPersone"), form), std::vector<std::string>{"Persone"});
+    EXPECT_EQ(ricostruite(QStringLiteral("rewrite Persone\nUnita"), form), std::vector<std::string>{"Persone"});
     EXPECT_EQ(Int("select count(*) from Persone"), 3);
     EXPECT_EQ(ricostruite(QStringLiteral("rewrite"), form), std::vector<std::string>{""});
     std::vector<std::string> tutte;
