@@ -1,6 +1,7 @@
 #include "ArchiveFilesSupport.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/clsFerrBlob.h"
@@ -99,6 +100,22 @@ TEST(ArchiveFolders, AddFindAndWalk)
     EXPECT_EQ(archive.AddFolder(Str("Sub"), -1, 1), 8);
     MakeTable(archive, "InSub", "A", "T", 8);
     EXPECT_EQ(Std(archive.GetTableFolderPath(Str("InSub"))), "Tables.Sub");
+    // A folder's list takes its subfolders' tables only when asked.
+    const struct {
+        int folder;
+        bool recursive;
+        const char* table;
+        bool listed;
+    } lists[] = {
+        {1, false, "InSub", false}, {1, true, "InSub", true},     {8, false, "InSub", true},
+        {4, false, "Trashed", false}, {4, true, "Trashed", true}, {6, false, "Trashed", true},
+    };
+    for (const auto& each : lists) {
+        SCOPED_TRACE(std::to_string(each.folder) + (each.recursive ? " with subfolders " : " ") + each.table);
+        vornbase::clsStrings listed;
+        archive.ListTables(listed, each.folder, false, each.recursive);
+        EXPECT_EQ(listed.Exists(&static_cast<const clsString&>(Str(each.table))), each.listed);
+    }
     EXPECT_EQ(Std(archive.GetTableFolderPath(Str("Missing"))), "");
     archive.AddFolder(Str("LoopA"), 20, 21);
     archive.AddFolder(Str("LoopB"), 21, 20);
@@ -706,6 +723,17 @@ TEST(ArchiveUsers, APeerReachesItsOwnAndTheSharedTablesOnly)
         EXPECT_TRUE(archive.Reaches(each.table));
         const clsArchivio::clsPeerScope peer(true, Str("anna"));
         EXPECT_EQ(archive.Reaches(each.table), each.reached);
+    }
+    // Its list of tables leaves out those another account owns.
+    for (const auto& each : {std::pair{"Comune", true}, {"DiAnna", true}, {"DiBruno", false}, {"Maiuscole", false}}) {
+        SCOPED_TRACE(each.first);
+        vornbase::clsStrings all;
+        archive.ListTables(all, -1, false, false);
+        EXPECT_TRUE(all.Exists(&static_cast<const clsString&>(Str(each.first))));
+        const clsArchivio::clsPeerScope peer(true, Str("anna"));
+        vornbase::clsStrings listed;
+        archive.ListTables(listed, -1, false, false);
+        EXPECT_EQ(listed.Exists(&static_cast<const clsString&>(Str(each.first))), each.second);
     }
     ASSERT_TRUE(archive.SetUserId(second));
     {

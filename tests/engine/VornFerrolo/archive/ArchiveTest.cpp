@@ -175,6 +175,8 @@ TEST(Archive, SetOptionReachesParserAndOptionsTable)
     EXPECT_STREQ(archive.GetParser()->FtField().Text(), "Importo");
     clsRowSet* options = archive.GetRowSet(archive.AddRowSet(
         clsString("ZSYSOPTIONS"), Table(archive, "ZSYSOPTIONS", "Name,Value", "TT", {"BACKUP_ON_SAVING|true"})));
+    // An option only the table holds is read from it, its first row as any.
+    EXPECT_STREQ(archive.GetOption(clsString("BACKUP_ON_SAVING")).Text(), "true");
     archive.SetOption(clsString("Mode"), clsString("1"));
     archive.SetOption(clsString("mode"), clsString("2"));
     archive.SetOption(clsString("backup_on_saving"), clsString("false"));

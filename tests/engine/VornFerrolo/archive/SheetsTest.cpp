@@ -210,14 +210,14 @@ TEST_F(SheetsTest, InsertingRowsMovesCellsSizesAndReferences)
     AddCell(1, "C4", "", "4");
     const int sum = AddCell(2, "A1", "$BIL.B3 + $BIL.B2");
     const int fixed = AddCell(2, "A2", "$BIL.$B$3+$BIL.B$3+$BIL.$B3");
-    const int range = AddCell(2, "A3", "SUM($BIL.A3:C4)&'$BIL.B3'");
+    const int range = AddCell(2, "A3", "SUM($BIL.A3:C4)&'$BIL.B3'&$BIL.B3");
     const int own = AddCell(2, "A4", "$OTHER.B3");
     archive.SetSheetColRowDims(1, {0, 10, 11, 12, 13}, false, false);
 
     EXPECT_EQ(archive.InsertSheetElements(1, 3, 2, 1, 0, 25, 30), 1);
     EXPECT_EQ(Field(sum, "Formula"), "$BIL.B5 + $BIL.B2");
     EXPECT_EQ(Field(fixed, "Formula"), "$BIL.$B$3+$BIL.B$3+$BIL.$B5");
-    EXPECT_EQ(Field(range, "Formula"), "SUM($BIL.A5:C6)&'$BIL.B3'");
+    EXPECT_EQ(Field(range, "Formula"), "SUM($BIL.A5:C6)&'$BIL.B3'&$BIL.B5");
     EXPECT_EQ(Field(own, "Formula"), "$OTHER.B3");
     EXPECT_EQ(Field(Find(1, "B5"), "Value"), "3");
     EXPECT_EQ(Field(Find(1, "C6"), "Value"), "4");
@@ -230,8 +230,8 @@ TEST_F(SheetsTest, InsertingRowsMovesCellsSizesAndReferences)
     EXPECT_EQ(archive.InsertSheetElements(1, 3, 0, 1, 0, 25, 30), 0);
     EXPECT_EQ(archive.InsertSheetElements(-1, 3, 1, 1, 0, 25, 30), 0);
 
-    EXPECT_EQ(Str(clsArchivio::UpdateSheetFormula(clsString("$BIL.C2*2+\"$BIL.C2\""), clsString("$BIL."), 1, 0, 2, 3)),
-              "$BIL.F2*2+\"$BIL.C2\"");
+    EXPECT_EQ(Str(clsArchivio::UpdateSheetFormula(clsString("$BIL.C2*2+\"$BIL.C2\"+$BIL.C2"), clsString("$BIL."), 1, 0, 2, 3)),
+              "$BIL.F2*2+\"$BIL.C2\"+$BIL.F2");
     EXPECT_EQ(Str(clsArchivio::UpdateSheetFormula(clsString("$BIL.A2+$BIL.C2"), clsString("$BIL."), 1, 0, 2, 1)),
               "$BIL.A2+$BIL.D2");
 }

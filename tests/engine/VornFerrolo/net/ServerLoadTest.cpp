@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -248,6 +249,66 @@ TEST(ServerLoad, ConnectionsANetworkHadEndedWeighForTenSecondsAfterTheLast)
         for (std::size_t i = 1; i < older.size(); ++i)
             EXPECT_FALSE(older[i]->Closed()) << c.name;
         EXPECT_FALSE(newcomer.Closed()) << c.name;
+        server.SetConnected(false);
+    }
+    vsockets::ImpostaOrologioRete(nullptr);
+}
+
+// A full server makes room in the heaviest network at the address holding most there: a flood from one machine
+// ends its own connections, not the late login of another machine of its network. A newcomer weighs in its own
+// network: of one that holds none it makes room as one of equal weight, and of one whose connections were ended
+// lately it is refused, the login of another network kept. The server's clock is the test's.
+TEST(ServerLoad, AFloodEndsItsOwnConnectionsNotALateLoginOfAnotherMachine)
+{
+    using namespace std::chrono_literals;
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<std::chrono::steady_clock::duration::rep> passed{0};
+    vsockets::ImpostaOrologioRete([&] { return start + std::chrono::steady_clock::duration(passed.load()); });
+    const struct {
+        const char* name;
+        int endedBefore;  // connections of 127.0.0 ended at their login time before
+        std::vector<const char*> silent;  // in the order of arrival
+        const char* newcomer;
+        int closed;  // the silent one that goes, -1 for the newcomer refused
+    } cases[] = {
+        {"a flood from another machine of the network", 0, {"127.0.0.2", "127.0.0.5", "127.0.0.5"}, "127.0.3.1", 1},
+        {"a newcomer of a network holding none", 0, {"127.0.2.1"}, "127.0.0.4", 0},
+        {"a newcomer of a network ended lately", 1, {"127.0.2.1"}, "127.0.0.4", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginServer server;
+        server.LoginTimeout = 0;
+        server.SetConnected(true);
+        const int port = server.BoundPort();
+        const auto running = [&](int count) {
+            return nettest::WaitUntil(std::string("connections running: ") + std::to_string(count),
+                                      [&] { return server.ServerThread()->RunningClients() == count; });
+        };
+        for (int i = 0; i < c.endedBefore; ++i) {
+            server.LoginTimeout = 1;
+            Silent ended(port, "127.0.0.3");
+            ASSERT_TRUE(running(1));
+            passed += std::chrono::steady_clock::duration(1ms).count();
+            ASSERT_TRUE(nettest::WaitUntil("a silent connection ended at its login time", [&] { return ended.Closed(); }));
+            server.LoginTimeout = 0;
+            ASSERT_TRUE(running(0));
+        }
+        server.MaxClients = 0;
+        server.MaxNotLoggedIn = static_cast<int>(c.silent.size());
+        std::vector<std::unique_ptr<Silent>> silent;
+        for (const char* from : c.silent) {
+            silent.push_back(std::make_unique<Silent>(port, from));
+            ASSERT_TRUE(running(static_cast<int>(silent.size())));
+        }
+        Silent newcomer(port, c.newcomer);
+        ASSERT_TRUE(nettest::WaitUntil("room made or the newcomer refused", [&] {
+            return newcomer.Closed() ||
+                   std::any_of(silent.begin(), silent.end(), [](const auto& each) { return each->Closed(); });
+        }));
+        EXPECT_EQ(newcomer.Closed(), c.closed < 0);
+        for (std::size_t i = 0; i < silent.size(); ++i)
+            EXPECT_EQ(silent[i]->Closed(), static_cast<int>(i) == c.closed) << c.silent[i] << " at " << i;
         server.SetConnected(false);
     }
     vsockets::ImpostaOrologioRete(nullptr);
