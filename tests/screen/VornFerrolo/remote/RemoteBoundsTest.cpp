@@ -530,6 +530,36 @@ TEST_F(RemoteBounds, TheServersOwnBytesCountTheAccountsTablesBesideTheCopies)
     EXPECT_NE(LogText().find("over limit\tMaxOwnBytes\tbruno\t"), std::string::npos);
 }
 
+// A user's own bytes are those of all its own copies together: with two copies filled, a row that takes the sum past
+// the bound is refused, whichever copy it goes to.
+TEST_F(RemoteBounds, AUsersOwnBytesSumAllItsCopies)
+{
+    StartWithUsers();
+    sqltest::AddTable(serverArchive->Engine(), "Spese", "idSpesa,Voce", "LT", {}, 0);
+    const std::string big(20 << 10, 'x');
+    clsRemote bruno;
+    ASSERT_TRUE(Link(bruno, "bruno", "estate"));
+    ASSERT_TRUE(bruno.Client.CreateUserTables(clsString("Persone,Spese")));
+    const auto insert = [&](const char* into, int key) {
+        return Refusal([&] {
+            bruno.Client.SqlExecute(clsString("insert into ") + into + " values (" + key + ", '" +
+                                    clsString(big.c_str()) + "')");
+        });
+    };
+    ASSERT_EQ(insert("Persone (idPersona, Nome)", 1), "");
+    ASSERT_EQ(insert("Spese (idSpesa, Voce)", 1), "");
+    const std::int64_t both = server->OwnBytesHeld(User(bruno));
+    EXPECT_GT(both, 2 * (20 << 10));
+    server->UserBounds.OwnBytes = both;
+    for (const char* into : {"Persone (idPersona, Nome)", "Spese (idSpesa, Voce)"}) {
+        SCOPED_TRACE(into);
+        EXPECT_EQ(insert(into, 2), "5") << "past the sum of both copies";
+    }
+    EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from Persone")), 1);
+    EXPECT_EQ(bruno.Client.SqlExecuteCount(clsString("select * from Spese")), 1);
+    EXPECT_EQ(server->OwnBytesHeld(User(bruno)), both);
+}
+
 // A query is read beside the lock only when reading it computes no formula, of its own nor of the table it reads.
 TEST_F(RemoteBounds, AQueryWhoseValuesComputeFormulasIsNotReadBesideTheLock)
 {

@@ -842,6 +842,13 @@ TEST_F(RemoteClient, ATableAUserCreatesIsItsAccountsAcrossRestarts)
     EXPECT_GE(capo.Client.AddField(clsString("Persone"), clsString("Note"), 'T', clsString()), 0);
     EXPECT_EQ(capo.Client.RenameTable(clsString("Persone"), clsString("Gente")), 1);
     EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("select * from Gente")), 4);
+    // Nor does the administrator's definition naming an account make the archive's table that account's.
+    clsTableInfo named;
+    ASSERT_TRUE(capo.Client.GetTableInfo(clsString("Gente"), named));
+    named.Formulas.AddEntry(clsString("@Owner"), clsString("alice"), true);
+    EXPECT_TRUE(capo.Client.SetTableInfo(named));
+    EXPECT_EQ(bob.Client.SqlExecuteCount(clsString("select * from Gente")), 4) << "still the archive's";
+    EXPECT_EQ(capo.Client.SqlExecuteCount(clsString("select * from Gente")), 4);
 }
 
 // A definition a user is shown names no other account: the cells' table shows the user's own sheets' owner only,
