@@ -90,10 +90,13 @@ TEST_P(AllocazioneTest, EqualSharesAddUpAndAPersonWithoutSharesGetsItsRole)
          "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,ValPro,ValAff,ValUsu,Segno) "
          "values(32,2,'Personali','U',20,0,0,0,1)",
          "insert into Persone(idPersona,idCondominio,Nominativo) values(7,1,'Inquilino')",
-         "update Subentri set idAffittuario=7 where idUnita=3"});
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(8,1,'Usufruttuario')",
+         "update Subentri set idAffittuario=7 where idUnita=3",
+         "update Subentri set idAffittuario=7,idUsufruttuario=8 where idUnita=1"});
     Movimento(1, 1, 30, "100");
     Movimento(2, 1, 32, "50", ",idUnita,idPersona", ",3,7");
     Movimento(3, 1, 32, "40", ",idUnita,idPersona", ",2,7");
+    Movimento(4, 1, 32, "30", ",idUnita,idPersona", ",1,8");
     Contesto("1");
     ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
     // The exact parts are -33.3334, -33.3333, -33.3333; the columns keep cents, the owner takes the rest.
@@ -104,6 +107,9 @@ TEST_P(AllocazioneTest, EqualSharesAddUpAndAPersonWithoutSharesGetsItsRole)
     EXPECT_EQ(Importo("select ImportoPro from Importi where idUnita=3"), 0);
     // Person 7 holds no role in unit 2: the owner's part.
     EXPECT_EQ(Importo("select ImportoPro from Importi where idUnita=2"), -400000);
+    // The usufructuary of a unit let to a tenant: his own column.
+    EXPECT_EQ(Importo("select ImportoUsu from Importi where idUnita=1"), -300000);
+    EXPECT_EQ(Importo("select ImportoAff+ImportoPro from Importi where idUnita=1"), 0);
 }
 
 // A chapter whose whole share is one holder's gives that holder the whole amount, whichever the holder.

@@ -62,6 +62,13 @@ TEST_P(InteressiTest, DaysToTheEndWeighTheInstalmentsAndThePayments)
     // A second run rewrites the same entry.
     ASSERT_EQ(CalcolaInteressiMora(Gestione), 1) << Log();
     EXPECT_EQ(Int("select count(*) from Movimenti where idCapitolo=40"), 1);
+
+    // A management from 1 March: its year of 306 days weighs the 90 days unpaid (1.4705).
+    Exec("delete from Movimenti where idCapitolo=41");
+    Gestione.InizioGes = k1Gen2023 + 59;
+    ASSERT_EQ(CalcolaInteressiMora(Gestione), 1) << Log();
+    EXPECT_EQ(CalcolaInteresse(Gestione, 90000000), 14705);
+    EXPECT_EQ(Centesimi(), 147);
 }
 
 // Each bound at its limit and one past: the last day of grace, the exemption's figure, a payment dated after the end,

@@ -565,16 +565,29 @@ TEST_P(SaldiTest, AUsufructuaryExemptMovesTheTenantsShareHeHolds)
 // What the periods' shares leave of a unit's total is a rounding when it is at most one ten-thousandth a period, and
 // the total is divided again among them; more is a part left uncovered and stays out. Unit 1's only period leaves 3
 // of the 365 days out: of 0.01 its share 0.009918 leaves 0.0001 (given back), of 0.02 its 0.019836 leaves 0.0002.
+// Each role's residue is given back to that role's column alone.
 TEST_P(SaldiTest, ARoundingResidueOfAtMostOneTenThousandthAPeriodIsGivenBack)
 {
     Base();
-    Sql({"update Subentri set UniDal='2023-01-04' where idUnita=1"});
-    for (const auto& [totale, quota] : {std::pair{"0.01", 100LL}, std::pair{"0.02", 198LL}}) {
-        SCOPED_TRACE(totale);
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(104,1,'Inquilino')",
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(105,1,'Usufruttuario')",
+         "update Subentri set UniDal='2023-01-04',idAffittuario=104,idUsufruttuario=105 where idUnita=1"});
+    struct Caso {
+        const char* pro;
+        const char* aff;
+        const char* usu;
+        long long x, y, z;
+    };
+    for (const Caso& c : {Caso{"0.01", "0", "0", 100, 0, 0}, Caso{"0.02", "0", "0", 198, 0, 0},
+                          Caso{"0", "0.01", "0", 0, 100, 0}, Caso{"0", "0", "0.01", 0, 0, 100},
+                          Caso{"0.02", "0.01", "0.01", 198, 100, 100}}) {
+        SCOPED_TRACE(std::string(c.pro) + " " + c.aff + " " + c.usu);
         Sql({"delete from Totali"});
-        Totale(1, totale);
+        Totale(1, c.pro, c.aff, c.usu);
         ASSERT_EQ(Saldi(), 1) << Log();
-        EXPECT_EQ(X("idUnita=1"), quota);
+        EXPECT_EQ(X("idUnita=1"), c.x);
+        EXPECT_EQ(X("idUnita=1", "Y"), c.y);
+        EXPECT_EQ(X("idUnita=1", "Z"), c.z);
     }
 }
 
