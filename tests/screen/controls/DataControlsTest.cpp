@@ -773,6 +773,34 @@ TEST_P(EditTest, TextFieldsStoreAsTypedAndUnlinkedEditsFormatNothing)
     EXPECT_EQ(Spese.FieldByName("Importo")->AsFloat(), 1.5);
 }
 
+// In a dialog Enter in a box of one line presses the default button; a box of many lines keeps it for a new line.
+TEST(VornDbEditTest, EnterInAOneLineBoxPressesTheDialogsDefaultButton)
+{
+    vcl::TForm dialog;
+    auto* box = new VornDbEdit(&dialog);
+    box->setPlainText(QStringLiteral("Via Roma 3"));
+    auto* ok = new vcl::TButton(&dialog);
+    ok->SetDefault(true);
+    ok->ModalResult = vcl::mrOk;
+    const struct {
+        bool multiLine;
+        int atteso;
+        QString testo;
+    } casi[] = {{false, vcl::mrOk, QStringLiteral("Via Roma 3")}, {true, vcl::mrCancel, QStringLiteral("Via Roma 3\n")}};
+    for (const auto& caso : casi) {
+        box->MultiLine = caso.multiLine;
+        support::Answer([&](vcl::TModalCall&) {
+            box->setFocus();
+            box->moveCursor(QTextCursor::End);
+            support::Key(box, Qt::Key_Return);
+            return dialog.ModalResult() == vcl::mrNone ? static_cast<int>(vcl::mrCancel)
+                                                       : static_cast<int>(vcl::mrNone);
+        });
+        EXPECT_EQ(dialog.ShowModal(), caso.atteso) << "many lines: " << caso.multiLine;
+        EXPECT_EQ(box->toPlainText(), caso.testo);
+    }
+}
+
 TEST_P(EditTest, ARecordMoveShowsTheNewRecordWithoutWritingIt)
 {
     VornDbEdit* edit = MakeEdit("Importo");

@@ -121,13 +121,19 @@ TEST_P(Registrazione, ADateOutsideTheYearIsAskedAboutAndTheCurrentYearIsProposed
               "<null>");
     EXPECT_EQ(Int("select count(*) from Movimenti where idFatturaElettronica=" + std::to_string(p9)), 0);
 
-    // Dated inside the year, nothing is asked.
-    Exec("update FattureElettroniche set Data=(select Inizio from Esercizi where idEsercizio=" +
-         std::to_string(idEsercizio) + ") where idFatturaElettronica=" + std::to_string(p9));
-    ReopenDataSet(Form->Master());
-    IdFattura("P9");
-    ASSERT_TRUE(Form->RegistraFattura());
-    EXPECT_EQ(Int("select count(*) from Movimenti where idFatturaElettronica=" + std::to_string(p9)), 1);
+    // Dated inside the year, on its last or its first day, nothing is asked.
+    for (const char* giorno : {"Fine", "Inizio"}) {
+        SCOPED_TRACE(giorno);
+        Exec("update FattureElettroniche set idMovimento=null,Data=(select " + std::string(giorno) +
+             " from Esercizi where idEsercizio=" + std::to_string(idEsercizio) +
+             ") where idFatturaElettronica=" + std::to_string(p9));
+        ReopenDataSet(Form->Master());
+        IdFattura("P9");
+        ASSERT_TRUE(Form->RegistraFattura());
+        EXPECT_NE(Text("select idMovimento from FattureElettroniche where idFatturaElettronica=" + std::to_string(p9)),
+                  "<null>");
+    }
+    EXPECT_EQ(Int("select count(*) from Movimenti where idFatturaElettronica=" + std::to_string(p9)), 2);
 
     // Inside the years, an invoice goes to the one its day falls in, the first and the last day included.
     const std::string condominio = std::to_string(idCondominio);
