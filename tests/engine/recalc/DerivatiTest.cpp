@@ -232,11 +232,14 @@ TEST_P(DerivatiTest, PaymentsFollowTheInstalmentsAndTheCoPersons)
     Capitolo(47, "Pagamento", "P");
     Sql({"delete from Movimenti where Derivato<>0"});
     Movimento(8, 8, 1, 47, "30", ",idPersona", ",101");
+    // A refund is shared alike, each part negative.
+    Movimento(9, 9, 1, 47, "-15", ",idPersona", ",101");
     ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'V','P','B'"), 1) << Log();
     EXPECT_EQ(RigheMostrate("select idMovimentoBase,idPersona,cast(round(Importo*100) as integer) from Movimenti "
-                            "where Derivato<>0 and idMovimentoBase in(4,8) order by idMovimentoBase,idPersona"),
-              (std::vector<std::string>{"4 | 201 | 3333", "4 | 202 | 6667", "8 | 201 | 1000", "8 | 202 | 2000"}));
-    Sql({"delete from Movimenti where idMovimento=8 or idMovimentoBase=8"});
+                            "where Derivato<>0 and idMovimentoBase in(4,8,9) order by idMovimentoBase,idPersona"),
+              (std::vector<std::string>{"4 | 201 | 3333", "4 | 202 | 6667", "8 | 201 | 1000", "8 | 202 | 2000",
+                                        "9 | 201 | -500", "9 | 202 | -1000"}));
+    Sql({"delete from Movimenti where idMovimento in(8,9) or idMovimentoBase in(8,9)"});
 
     // A payment with no instalment is reported.
     Movimento(5, 5, 1, 45, "10", ",idPersona", ",999");

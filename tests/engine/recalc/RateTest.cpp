@@ -64,6 +64,10 @@ TEST_P(RateTest, SplitCarryForwardAndRounding)
          {"0", "0", "0"}, "0"},
         {"unit of 1.00, mathematical", "-100", {"1", "1", "1"}, 10000, 0, 0, {"33", "33", "33"},
          {"0.33", "0.33", "0.34"}, "-1"},
+        // Half a unit: a debt goes up to the next one, a credit toward zero.
+        {"a half unit of 1.00, mathematical", "-25", {"1", "1"}, 10000, 0, 0, {"13", "13"}, {"-0.5", "-0.5"}, "1"},
+        {"a credit of a half unit of 1.00, mathematical", "25", {"1", "1"}, 10000, 0, 0, {"-12", "-12"},
+         {"-0.5", "-0.5"}, "1"},
         {"unit of 5.00, up", "-101", {"1"}, 50000, 1, 0, {"105"}, {"-4"}, "4"},
         {"unit of 5.00, down", "-101", {"1"}, 50000, 2, 0, {"100"}, {"1"}, "-1"},
         // Down is toward the lower figure: a credit grows.

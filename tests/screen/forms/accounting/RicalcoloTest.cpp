@@ -432,7 +432,15 @@ TEST_P(RicalcoloFormTest, WaitingTextLogHistoryAndAFailedRun)
 TEST_P(RicalcoloFormTest, NoAccountChosenRunsNothingAndSaysSo)
 {
     Apri([&](TfrmRicalcolo& form) {
-        form.cmdTuttiNoClick();
+        // "tutti No" after "tutti SÃ¬" leaves every account out, as the grid shows.
+        support::Click(form.cmdTuttiS);
+        ASSERT_EQ(Scelte(form), std::vector<int>{idGestione});
+        support::Click(form.cmdTuttiNo);
+        EXPECT_EQ(Scelte(form), std::vector<int>{});
+        ASSERT_TRUE(LocateId(form.tblGestioniView.get(), "idGestione", idGestione));
+        const db::TField* scelta = form.tblGestioniView->FindField("calCheck");
+        ASSERT_NE(scelta, nullptr);
+        EXPECT_EQ(scelta->AsString(), "No");
         Messaggio();
         support::Click(form.cmdRicalcola);
         EXPECT_FALSE(form.bEsito);
@@ -579,6 +587,23 @@ TEST_P(RicalcoloFormTest, PersonalBalancesOnlyLeaveTheTotalsAsTheyWere)
     });
     ASSERT_EQ(Messaggi, std::vector<std::string>{"Ricalcolo completato"});
     EXPECT_EQ(Int("select count(*) from Totali where Tipo=1 and idGestione=" + std::to_string(idGestione)), 1);
+}
+
+// A line of the log without a level shows whole under Tipo, the lines after it split as usual.
+TEST_P(RicalcoloFormTest, ALogLineWithoutALevelShowsWholeUnderTipo)
+{
+    Apri([&](TfrmRicalcolo& form) {
+        form.cmdTuttiNoClick();
+        form.GestioniScelte.AddCopies(idGestione, 1);
+        Gestione.RigheLog.AddCopies(clsString("Archivi verificati"), 1);
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        ASSERT_GE(form.lst->topLevelItemCount(), 2);
+        EXPECT_EQ(form.lst->topLevelItem(0)->text(0).toStdString(), "Archivi verificati");
+        EXPECT_EQ(form.lst->topLevelItem(0)->text(1).toStdString(), "");
+        EXPECT_EQ(form.lst->topLevelItem(1)->text(0).toStdString(), "inizio");
+        EXPECT_EQ(form.lst->topLevelItem(1)->text(1).toStdString().rfind("Ricalcolo di: ", 0), 0u);
+    });
 }
 
 // A clean run of one account whose log holds a warning stays open on it, told completed: there is a line to read.
