@@ -731,6 +731,64 @@ TEST_F(RemoteBounds, ARowChangedTwiceByOneRequestIsCountedOnce)
     EXPECT_EQ(Names(anna), "Rossissimo,Bianchi,Verdi");
 }
 
+// Values grown past a bound stop a request at the next row it changes, though that row would give the bytes back: with
+// the room the first row's growth takes both rows go in, a byte less and neither does, the bound passed logged.
+TEST_F(RemoteBounds, ValuesPastABoundStopTheRequestThoughALaterRowGivesTheBytesBack)
+{
+    StartWithUsers();
+    clsRemote anna;
+    ASSERT_TRUE(Link(anna, "anna", "primavera"));
+    const std::string longer(200, 'x');
+    const std::string shorter(400, 'y');
+    // What the first person's row grows by, as the server counts it.
+    const auto cost = [&](const std::string& name) {
+        server->Lock();
+        serverArchive->SetUserId(0);
+        const int set = serverArchive->SqlExecuteCount(
+            clsString::FromStdString("update Persone set Nome = '" + name + "' where idPersona = 1"));
+        const std::int64_t bytes = set == 1 ? ferrolo::RowCost(*Table("Persone")->GetRow(0)) : -1;
+        server->UnLock();
+        return bytes;
+    };
+    const std::int64_t grows = cost(longer) - cost("Rossi");
+    ASSERT_GT(grows, 100);
+    const std::pair<const char*, std::function<void(std::int64_t)>> cases[] = {
+        {"MaxUserAddedBytes", [&](std::int64_t room) { server->UserBounds.AddedBytes = room; }},
+        {"MaxAddedBytes", [&](std::int64_t room) { server->ServerBounds.AddedBytes = room; }},
+        {"MaxArchiveBytes",
+         [&](std::int64_t room) {
+             ASSERT_TRUE(server->SaveArchive());
+             server->MaxArchiveBytes = static_cast<std::int64_t>(fs::file_size(Path("server.qfa"))) + room;
+         }},
+    };
+    for (const auto& [bound, set] : cases) {
+        for (const std::int64_t room : {grows - 1, grows}) {
+            SCOPED_TRACE(std::string(bound) + " " + std::to_string(room));
+            server->Lock();
+            serverArchive->SetUserId(0);
+            const int reset =
+                serverArchive->SqlExecuteCount(clsString("update Persone set Nome = 'Rossi' where idPersona = 1")) +
+                serverArchive->SqlExecuteCount(
+                    clsString::FromStdString("update Persone set Nome = '" + shorter + "' where idPersona = 2"));
+            server->UnLock();
+            ASSERT_EQ(reset, 2);
+            server->UserBounds = TFerroloServer::DefaultUserBounds;
+            server->ServerBounds = TFerroloServer::DefaultServerBounds;
+            server->MaxArchiveBytes = TFerroloServer::DefaultArchiveBytes;
+            set(room);
+            fs::remove(Path("server.log"));
+            const bool taken = room == grows;
+            EXPECT_EQ(Merged(anna, {("1\t" + longer + "\t40").c_str(), "2\tB\t35"}), taken ? "" : "5");
+            EXPECT_EQ(Names(anna), taken ? longer + ",B,Verdi" : "Rossi," + shorter + ",Verdi");
+            const std::string text = LogText();
+            const std::string line = std::string("over limit\t") + bound + "\tanna\t";
+            EXPECT_EQ(text.find(line) != std::string::npos, !taken) << text;
+            EXPECT_EQ(text.find("over limit\t"), text.find(line)) << "another bound logged\n" << text;
+            EXPECT_EQ(text.find("over limit\t", text.find(line) + 1), std::string::npos) << text;
+        }
+    }
+}
+
 // Persons added beside the three, aged seven.
 void AddSevens(TFerroloArchive& archive, int count)
 {
