@@ -1439,6 +1439,18 @@ TEST_F(RemoteClient, FilesOfRequestsStayInTheServerFolder)
     const int query = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
     EXPECT_TRUE(remote.Client.SqlSaveToTxt(query, clsString("righe.txt"), false, 0, false, {}, true));
     EXPECT_TRUE(fs::exists(folder / "righe.txt"));
+    // A text outside the folder is not read though it is there; one inside is.
+    const fs::path outside = folder.parent_path() / ("fuori_" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(outside) << "4\tNeri\t61\n";
+    std::ofstream(folder / "dentro.txt") << "5\tRosa\t62\n";
+    const int merged = remote.Client.SqlQuery(clsString("select * from Persone"), clsString());
+    for (const std::string& name : {"../" + outside.filename().string(), outside.string()}) {
+        EXPECT_FALSE(remote.Client.SqlMergeFromTxt(merged, clsString::FromStdString(name), false, false, false, false))
+            << name;
+    }
+    EXPECT_TRUE(remote.Client.SqlMergeFromTxt(merged, clsString("dentro.txt"), false, false, false, false));
+    EXPECT_EQ(remote.Client.SqlGetRowCount(merged), 4) << "Rosa alone merged";
+    fs::remove(outside);
 }
 
 

@@ -62,4 +62,32 @@ TEST(RemoteJournalEdges, AJournalCutAfterOrInsideARecordsHeadIsRefusedSayingSo)
     }
 }
 
+// After a damage each whole record is counted once, one whose bytes are themselves a whole record too.
+TEST(RemoteJournalEdges, ARecordHoldingARecordsBytesCountsOnceAfterADamage)
+{
+    const std::string archive = NewArchive("giornale_dentro");
+    const std::string file = clsJournal::FileOf(archive);
+    const std::size_t first = 28;
+    std::string inner;
+    for (const bool outer : {false, true}) {
+        fs::remove(file);
+        clsJournal journal;
+        ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+        if (outer)
+            ASSERT_TRUE(journal.Durable(journal.Append("uno")));
+        ASSERT_TRUE(journal.Durable(journal.Append(outer ? inner : std::string("interno"))));
+        journal.Close();
+        inner = Bytes(file).substr(first, 12 + 7);
+    }
+    // The last byte of "uno" changed.
+    std::string bytes = Bytes(file);
+    bytes[first + 12 + 2] ^= 1;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    clsJournal journal;
+    EXPECT_FALSE(journal.Open(archive, [](std::string_view) {}));
+    EXPECT_EQ(journal.Refusal(), "journal\trefused\t" + file + "\t" + archive + "\trecord at byte 28 damaged" +
+                                     "; records before the damage 0, whole after it 1; the journal is left as it is");
+    fs::remove_all(fs::path(archive).parent_path());
+}
+
 }  // namespace journaledges

@@ -667,6 +667,8 @@ TEST(RemoteJournal, ADamagedJournalReplaysWhatTheFileLacksBeforeTheDamage)
          5, 0},
         {"a save holding every record, the head of a last record as long as a note damaged", File::SaveWithoutNote,
          sette, Harm::Length, std::nullopt, 0, 0},
+        {"a save holding every record, the bytes of a last record as long as a note damaged", File::SaveWithoutNote,
+         sette, Harm::Byte, std::vector<std::string>{}, 6, 0},
         {"save B, the damage before its end", File::SaveB, "quattro", Harm::Byte, std::vector<std::string>{}, 3, 2},
         {"the file the journal follows", File::Followed, "quattro", Harm::Byte,
          std::vector<std::string>{"uno", "due", "tre"}, 0, 3},
@@ -886,6 +888,22 @@ TEST(RemoteJournal, AFileChangedUnderTheJournalIsSeen)
     }
     fs::remove_all(top);
     fs::remove_all(top.string() + ".via");
+}
+
+// An archive's file gone from under its name is followed by no journal: its writes are not journaled until it is
+// back.
+TEST(RemoteJournal, AFileGoneFromUnderTheJournalIsNotFollowed)
+{
+    const std::string archive = NewArchive("giornale_via");
+    clsJournal journal;
+    ASSERT_TRUE(journal.Open(archive, [](std::string_view) {}));
+    ASSERT_TRUE(journal.Follows());
+    fs::rename(archive, archive + ".via");
+    EXPECT_FALSE(journal.Follows()) << "no file there";
+    fs::rename(archive + ".via", archive);
+    EXPECT_TRUE(journal.Follows()) << "the file back";
+    journal.Close();
+    fs::remove_all(fs::path(archive).parent_path());
 }
 
 // After the save it noted is put in place, the records appended follow it.
@@ -1282,6 +1300,41 @@ std::string NamesAndIds(remotetest::clsRemote& remote)
                 std::to_string(remote.Client.SqlGetRowIdObj(query, row));
     remote.Client.SqlClose(query);
     return text;
+}
+
+// A journal's record shorter than the object id and the request it names, whole on disk, replays nothing and stops
+// nothing: the records around it are replayed; one of just those eight bytes runs its empty request. An archive not
+// loaded takes none.
+TEST_F(RemoteJournalServer, ARecordTooShortForItsRequestReplaysNothing)
+{
+    fs::copy_file(Path("modello.qfa"), Path("corto.qfa"));
+    const auto record = [](std::uint32_t last, const std::string& statement) {
+        std::string bytes;
+        for (const std::uint32_t value : {last, 77u}) {
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(static_cast<char>(value >> (8 * i)));
+        }
+        return bytes + statement;
+    };
+    {
+        clsJournal journal;
+        ASSERT_TRUE(journal.Open(Path("corto.qfa"), [](std::string_view) {})) << journal.Refusal();
+        for (const std::string& each :
+             {record(1000, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), std::string("abcd"),
+              std::string("abcdefg"), record(1001, ""),
+              record(1002, "insert into Persone (idPersona,Nome,Eta) values (5,'Rosa',62)")})
+            ASSERT_TRUE(journal.Durable(journal.Append(each)));
+        journal.Close();
+    }
+    ferrolo::TFerroloArchive fresh("fresh");
+    fresh.SetArchive(Path("corto.qfa"));
+    EXPECT_EQ(ferrolo::ReplayJournal(fresh), 0) << "an archive not loaded takes no record";
+    fresh.SetConnected(true);
+    ASSERT_TRUE(fresh.GetConnected());
+    EXPECT_EQ(ferrolo::ReplayJournal(fresh), 5);
+    const ferrolo::clsRowSet* persons = fresh.Engine().FindRowSet(clsString("Persone"));
+    ASSERT_NE(persons, nullptr);
+    EXPECT_EQ(sqltest::Column(*persons, "Nome"), "Rossi,Bianchi,Verdi,Neri,Rosa");
 }
 
 // Inserts acknowledged between queries that take object ids of their own, then a stop without a save (or after
