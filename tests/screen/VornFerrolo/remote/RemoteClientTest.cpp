@@ -240,6 +240,7 @@ TEST_F(RemoteClient, WithoutATcpClientEveryOperationIsLocal)
         r.push_back(std::to_string(each->MergeArchive(Path("modello.qfa"), "", false)));
         each->EnableDebugLog(0);
         r.push_back(std::to_string(each->GetStatistic(1)));
+        r.push_back(std::to_string(each->Login("", "", "")));
     }
     EXPECT_EQ(results[1], results[0]);
     EXPECT_EQ(results[0][0], "1");
@@ -283,6 +284,9 @@ TEST_F(RemoteClient, TheAddressGivesHostAndPort)
         EXPECT_FALSE(client.GetTcpConnected());
         client.SetVornTcpClient(nullptr);
     }
+    TFerroloClient client("client");
+    EXPECT_FALSE(client.ImpostaClient(nullptr, clsString("host:9100"), clsString(), clsString()));
+    EXPECT_FALSE(client.GetConnected());
 }
 
 // A control bound to the client: it keeps the kinds of the notices it gets.
@@ -305,6 +309,10 @@ TEST_F(RemoteClient, TheTcpLinkIsConnectedOnlyThroughItsOwnFlag)
     ASSERT_TRUE(remote.Link(port));
     EXPECT_TRUE(remote.Tcp.Connected());
     EXPECT_FALSE(c.GetTcpConnected()) << "the address link does not set it";
+    c.Loading = true;
+    c.SetTcpConnected(true);
+    EXPECT_FALSE(c.GetTcpConnected()) << "not while the client is being built";
+    c.Loading = false;
     Ascolto control("controllo");
     c.Notifier().AddClient(&control);
     c.SetTcpConnected(true);

@@ -554,6 +554,8 @@ TEST_F(RemoteHost, AnUnreachableArchiveGoesToTheSwapFileAndComesBack)
     clsString text;
     listener.Packet.UnPack_string(text);
     EXPECT_EQ(T(text), "Connection lost! Please, close this program and retry.");
+    host.Tick();
+    EXPECT_EQ(Count("swap\t--->\t"), 1) << "an archive already in the swap file is not written again";
 
     fs::rename(Path("altrove.qfa"), Path("host.qfa"));
     host.Tick();
@@ -1626,6 +1628,228 @@ TEST_F(RemoteHost, AcknowledgedWritesSurviveAKilledHost)
     }
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_NE(entry.path().filename().string().rfind(".host.qfa.", 0), 0u) << entry.path();
+}
+
+// Each key of the section reaches its own setting: no two are read into one, and none is left at its default.
+TEST_F(RemoteHost, EachSettingsKeyReachesItsOwnSetting)
+{
+    InFolder here(folder);
+    TFerrPalvero host("palvero");
+    const auto user = [&](auto field) { return [&host, field] { return host.UserBounds.*field; }; };
+    const auto all = [&](auto field) { return [&host, field] { return host.ServerBounds.*field; }; };
+    using Bounds = TFerroloServer::clsBounds;
+    const std::vector<std::pair<const char*, std::function<std::int64_t()>>> keys = {
+        {"Port", [&] { return host.Port; }},
+        {"Code", [&] { return host.GetFerroloArchive()->Key; }},
+        {"BackupTimer", [&] { return host.BackupTimer; }},
+        {"SwapTimer", [&] { return host.SwapTimer; }},
+        {"MaxClients", [&] { return host.MaxClients; }},
+        {"IdleTimeout", [&] { return host.IdleTimeout / 1000; }},
+        {"MaxSheetCells", [&] { return host.MaxSheetCells; }},
+        {"KeptBackups", [&] { return host.KeptBackups; }},
+        {"LoginTimeout", [&] { return host.LoginTimeout / 1000; }},
+        {"MaxNotLoggedIn", [&] { return host.MaxNotLoggedIn.load(); }},
+        {"JournalBytes", [&] { return host.JournalBytes; }},
+        {"MaxLogBytes", [&] { return host.MaxLogBytes; }},
+        {"MaxArchiveBytes", [&] { return host.MaxArchiveBytes; }},
+        {"MaxUserCells", user(&Bounds::Cells)},
+        {"MaxUserVariableBytes", user(&Bounds::VariableBytes)},
+        {"MaxUserQueries", user(&Bounds::Queries)},
+        {"MaxUserOwnRows", user(&Bounds::OwnRows)},
+        {"MaxUserQueryBytes", user(&Bounds::QueryBytes)},
+        {"MaxUserAddedRows", user(&Bounds::AddedRows)},
+        {"MaxUserAddedBytes", user(&Bounds::AddedBytes)},
+        {"MaxUserExports", user(&Bounds::Exports)},
+        {"MaxUserExportBytes", user(&Bounds::ExportBytes)},
+        {"MaxUserOwnBytes", user(&Bounds::OwnBytes)},
+        {"MaxCells", all(&Bounds::Cells)},
+        {"MaxVariableBytes", all(&Bounds::VariableBytes)},
+        {"MaxQueries", all(&Bounds::Queries)},
+        {"MaxOwnRows", all(&Bounds::OwnRows)},
+        {"MaxQueryBytes", all(&Bounds::QueryBytes)},
+        {"MaxAddedRows", all(&Bounds::AddedRows)},
+        {"MaxAddedBytes", all(&Bounds::AddedBytes)},
+        {"MaxExports", all(&Bounds::Exports)},
+        {"MaxExportBytes", all(&Bounds::ExportBytes)},
+        {"MaxOwnBytes", all(&Bounds::OwnBytes)},
+    };
+    std::string text = ":\nIP=10.1.2.3\nArchive=a.qfa\nBackupFile=b.qfa\nSwapFile=s.qfa\nLogFile=l.log\nFolder=f\n"
+                       "Administrator=anna\nSaveEachWrite=0\nReplayBeforeDamage=1\nNoUsers=1\n";
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        text += std::string(keys[i].first) + "=" + std::to_string(101 + i) + "\n";
+    WriteSettings(text);
+    ASSERT_TRUE(host.Init());
+    ASSERT_TRUE(host.GetSetting());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(keys[i].second(), static_cast<std::int64_t>(101 + i)) << keys[i].first;
+    EXPECT_EQ(host.IdleTimeout.load(), 106000) << "seconds in the file, milliseconds in the host";
+    EXPECT_EQ(host.LoginTimeout.load(), 109000);
+    EXPECT_EQ(host.Host, "10.1.2.3");
+    EXPECT_EQ(host.GetFerroloArchive()->GetArchive(), "a.qfa");
+    EXPECT_EQ(host.BackupFile, "b.qfa");
+    EXPECT_EQ(host.GetSwapFile(), "s.qfa");
+    EXPECT_EQ(host.LogFile, "l.log");
+    EXPECT_EQ(host.Folder, "f");
+    EXPECT_EQ(host.Administrator, "anna");
+    EXPECT_EQ(static_cast<int>(host.ReservedClients), 1);
+    EXPECT_FALSE(static_cast<bool>(host.SaveEachWrite));
+    EXPECT_TRUE(static_cast<bool>(host.ReplayBeforeDamage));
+    EXPECT_FALSE(static_cast<bool>(host.RequireLogin));
+    // Only "SaveEachWrite=0" leaves saving, only "ReplayBeforeDamage=1" replays, only "NoUsers=1" serves anyone.
+    WriteSettings(":\nSaveEachWrite=2\nReplayBeforeDamage=2\nNoUsers=2\n");
+    ASSERT_TRUE(host.GetSetting());
+    EXPECT_TRUE(static_cast<bool>(host.SaveEachWrite));
+    EXPECT_FALSE(static_cast<bool>(host.ReplayBeforeDamage));
+    EXPECT_TRUE(static_cast<bool>(host.RequireLogin));
+}
+
+// A key written without "=" holds an empty value, refused for a number; the line of a refusal counts the blank lines
+// before it.
+TEST_F(RemoteHost, ASettingsRefusalNamesItsKeyAndItsLineCountingBlankOnes)
+{
+    InFolder here(folder);
+    const std::string log = "LogFile=" + Path("palvero.log") + "\n";
+    const std::string zero = ferrolo::UserPasswordHash("anna", "primavera", 1).replace(15, 1, "0");
+    const struct {
+        std::string text;
+        std::string refusal;
+    } casi[] = {
+        {":\n" + log + "KeptBackups\n", "KeptBackups=\t'' non \xE8 un numero intero valido: va da 0 a 2147483647"},
+        {":\n\n" + log + "\n\nUser=anna:" + zero + "\n",
+         "riga 6\tUser=anna\t'0' non \xE8 un numero di iterazioni valido: va da 1 a 10000000"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.text);
+        fs::remove(folder / "palvero.log");
+        WriteSettings(caso.text);
+        TFerrPalvero host("palvero");
+        ASSERT_TRUE(host.Init());
+        EXPECT_FALSE(host.Start());
+        EXPECT_EQ(Count("settings\trefused\tpalvero.ini\t" + caso.refusal), 1);
+    }
+}
+
+// While the archive's file cannot be reached neither a backup nor a save writes anything.
+TEST_F(RemoteHost, WhileTheArchivesFileIsAwayNoBackupNorSaveIsWritten)
+{
+    InFolder here(folder);
+    TFerrPalvero host("palvero");
+    ASSERT_TRUE(host.Init());
+    host.GetFerroloArchive()->SetArchive(Path("mancante.qfa"));
+    host.SwapTimer = 1;
+    host.LogFile = Path("palvero.log");
+    host.BackupFile = Path("copia.qfa");
+    EXPECT_TRUE(host.Backup());
+    EXPECT_TRUE(host.Save());
+    EXPECT_FALSE(fs::exists(Path("copia.qfa")));
+    EXPECT_FALSE(fs::exists(Path("mancante.qfa")));
+    EXPECT_EQ(Count("backup"), 0);
+    EXPECT_EQ(Count("save"), 0);
+}
+
+// Without a settings file the host starts with what its program set: the archive is loaded and served; with no
+// archive named no file is taken for a save's leftover.
+TEST_F(RemoteHost, WithoutASettingsFileTheHostStartsAsItsProgramSetIt)
+{
+    InFolder here(folder);
+    fs::copy_file(Path("modello.qfa"), Path("host.qfa"));
+    std::ofstream(Path("..Ab12Cd"), std::ios::binary) << "del cliente";
+    TFerrPalvero host("palvero");
+    ASSERT_TRUE(host.Init());
+    host.LogFile = Path("palvero.log");
+    host.Host = "127.0.0.1";
+    host.Port = 0;
+    host.Start();
+    EXPECT_TRUE(fs::exists(Path("..Ab12Cd")));
+    EXPECT_EQ(Count("leftover"), 0);
+    host.GetFerroloArchive()->SetArchive(Path("host.qfa"));
+    host.Start();
+    EXPECT_TRUE(host.GetFerroloArchive()->GetConnected());
+    EXPECT_EQ(Count("archive\t<---\tloaded\t" + Path("host.qfa")), 1);
+    EXPECT_EQ(Count("settings"), 0);
+}
+
+// An archive switched off while its file is there, with no swap file, is left as it is: nothing is swapped.
+TEST_F(RemoteHost, AnArchiveOffWithoutASwapFileIsLeftAsItIs)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 1));
+    TFerrPalvero host("palvero");
+    host.Start();
+    host.SetConnected(true);
+    TFerroloArchive* archive = host.GetFerroloArchive();
+    archive->SetConnected(false);
+    host.Tick();
+    host.Tick();
+    EXPECT_FALSE(archive->GetConnected());
+    EXPECT_FALSE(fs::exists(Path("scambio.qfa")));
+    EXPECT_EQ(Count("swap"), 0);
+    host.SetConnected(false);
+}
+
+// A reading again takes the users the file names now; a password set where the file has no section of the host's
+// starts one at its end, leaving the entries before the first section to none.
+TEST_F(RemoteHost, TheUsersFollowTheSettingsFileAsItIsNow)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 0) + "User=anna:" + ferrolo::UserPasswordHash("anna", "primavera", 1) + "\n");
+    TFerrPalvero host("palvero");
+    ASSERT_TRUE(host.Init());
+    ASSERT_TRUE(host.GetSetting());
+    EXPECT_TRUE(host.Admits("anna", "primavera"));
+    WriteSettings(Section(0, 0));
+    ASSERT_TRUE(host.GetSetting());
+    EXPECT_FALSE(host.HasUsers()) << "a user the file no longer names is gone";
+    EXPECT_FALSE(host.Admits("anna", "primavera"));
+
+    WriteSettings("Port=1\n:altra\nPort=2\n");
+    ASSERT_TRUE(host.SetUserPassword("bruno", "estate"));
+    ASSERT_TRUE(host.GetSetting());
+    EXPECT_EQ(host.Port, 8000);
+    EXPECT_TRUE(host.Admits("bruno", "estate"));
+    host.IniSection = "altra";
+    ASSERT_TRUE(host.GetSetting());
+    EXPECT_EQ(host.Port, 2);
+    EXPECT_FALSE(host.HasUsers());
+}
+
+// The settings of the host's unnamed section are mirrored into the group "Server".
+TEST_F(RemoteHost, TheUnnamedSectionIsMirroredIntoTheServerGroup)
+{
+    InFolder here(folder);
+    WriteSettings(":\nPort=9200\nArchive=b.qfa\n");
+    TFerrPalvero host("palvero");
+    ASSERT_TRUE(host.Init());
+    ASSERT_TRUE(host.GetSetting());
+    host.SaveSetting();
+    const settings::IniSettings mirror(settings::IniSettings::DefaultPath("Palvero"));
+    EXPECT_EQ(mirror.Read("Server", "Port").value_or("?"), "9200");
+    EXPECT_EQ(mirror.Read("Server", "Archive").value_or("?"), "b.qfa");
+}
+
+// A host over an archive of its program's own kind writes its timed backups under the lock, and keeps as few.
+TEST_F(RemoteHost, TimedBackupsOfAnArchiveOfTheProgramsKindKeepFewCopies)
+{
+    class clsOwnArchive : public TFerroloArchive {
+    public:
+        using TFerroloArchive::TFerroloArchive;
+    };
+    InFolder here(folder);
+    WriteSettings(Section(1, 0) + "KeptBackups=2\n");
+    clsOwnArchive archive("propria");
+    TFerrPalvero host("palvero");
+    host.SetFerroloArchive(&archive);
+    host.Start();
+    host.SetConnected(true);
+    ASSERT_TRUE(archive.GetConnected());
+    for (int tick = 0; tick < 5; ++tick)
+        host.Tick();
+    int copies = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        copies += entry.path().filename().string().rfind("copia.~", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(copies, 2);
+    EXPECT_TRUE(fs::exists(Path("copia.qfa")));
+    host.SetConnected(false);
 }
 
 // A stored password is a plain one or a hash read whole: a hash's rounds are refused naming their bounds, anything else
