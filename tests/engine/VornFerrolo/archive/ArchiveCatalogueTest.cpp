@@ -66,6 +66,10 @@ TEST(ArchiveOptions, LoadedMapsDefaultsAndStoredValues)
     EXPECT_EQ(Count(archive, "select * from ZSYSOPTIONS where Name='Y'"), 0);
     vornbase::clsStrings options;
     EXPECT_EQ(archive.GetOptions(options), 0);
+    // An option of the login itself wins over the archive's.
+    archive.GetCurrentUser()->UserOptions().AddEntry(Str("X"), Str("mine"), true);
+    EXPECT_EQ(Std(archive.GetOption(Str("X"))), "mine");
+    EXPECT_EQ(archive.GetOptions(options), 1);
 }
 
 TEST(ArchiveFolders, AddFindAndWalk)
@@ -85,6 +89,11 @@ TEST(ArchiveFolders, AddFindAndWalk)
     EXPECT_FALSE(names.Exists(&static_cast<const clsString&>(Str("ZSYSMODULI"))));
     vornbase::clsStrings all;
     EXPECT_EQ(archive.ListTables(all, 1, false, true), 19);
+    // The system user's own list holds each of its tables once.
+    ASSERT_TRUE(archive.SetUserId(0));
+    vornbase::clsStrings asSystem;
+    EXPECT_EQ(archive.ListTables(asSystem, 4, false, false), 18);
+    ASSERT_TRUE(archive.SetUserId(1));
     vornbase::clsStrings damaged;
     archive.FindRowSet(Str("ZSYSVARS"))->TableInfo().Corrupted = 1;
     EXPECT_EQ(archive.ListTables(damaged, -1, true, false), 1);
@@ -526,6 +535,13 @@ TEST(ArchiveBlobs, FilesNamedByArchiveAndBlobId)
     EXPECT_EQ(archive.GetBlob(id), nullptr);
     EXPECT_FALSE(std::filesystem::exists(archive.GetBlobFilePath(id).Text()));
     EXPECT_EQ(archive.DeleteBlob(id), 0);
+    // A blob whose file is already gone goes with its row.
+    vornbase::clsFerrBlob gone(Str("gone"));
+    const int goneId = archive.SetBlob(gone);
+    ASSERT_GT(goneId, 0);
+    std::filesystem::remove(archive.GetBlobFilePath(goneId).Text());
+    EXPECT_EQ(archive.DeleteBlob(goneId), 1);
+    EXPECT_EQ(archive.GetBlob(goneId), nullptr);
 
     // A file that cannot be written leaves no row behind, and a blob there before keeps its name, type and id.
     vornbase::clsFerrBlob named(Str("first"));
@@ -602,8 +618,8 @@ TEST(ArchiveKeys, SettingsReplaceTheDefaults)
     }
     ASSERT_TRUE(store.Write("Ferrolo", "ArchiveKey", "2147483648"));
     EXPECT_EQ(ferrolo::keys::DefaultArchiveKey(), fixed);
-    // So does a suffix whose pairs are not two hexadecimal digits each, or that ends with half a pair.
-    for (const char* text : {" 142", "+142", "41G2", "414G", "414"}) {
+    // So does a suffix whose pairs are not two hexadecimal digits each, that ends with half a pair or is empty.
+    for (const char* text : {" 142", "+142", "41G2", "414G", "414", ""}) {
         ASSERT_TRUE(store.Write("Ferrolo", "BlobKeySuffix", text));
         EXPECT_EQ(ferrolo::keys::BlobKeySuffix().Length(), 36) << text;
     }
@@ -759,6 +775,11 @@ TEST(ArchiveUsers, APeerReachesItsOwnAndTheSharedTablesOnly)
     const clsArchivio::clsPeerScope peer(true, Str("anna"));
     clsArchivio::HideOtherOwners(definition);
     EXPECT_EQ(keys(definition), "@Owner.1=anna;Totale=bruno;");
+    // So is the definition of a table it asks for.
+    own->TableInfo().Formulas.AddEntry(Str("@Owner.3"), Str("bruno"), true);
+    ferrolo::clsTableInfo asked;
+    ASSERT_EQ(archive.GetTableInfo(Str("DiAnna"), asked), 1);
+    EXPECT_EQ(keys(asked), "@Owner=anna;");
 }
 
 // A write naming a table not there, or a rename onto a name that is taken, changes nothing and says so.
@@ -783,4 +804,13 @@ TEST(ArchiveTables, AWriteToATableNotThereOrARenameOntoATakenNameIsRefused)
     EXPECT_EQ(archive.FindRowSet(Str("C")), a);
     EXPECT_EQ(archive.FindRowSet(Str("A")), nullptr);
     EXPECT_GE(archive.NewAutoincValue(Str("C")), 0);
+    // Nor onto the name of the user's own copy of a table, which the archive's tables do not hold.
+    ASSERT_EQ(archive.CreateUserTables(Str("B")), 1);
+    ASSERT_TRUE(archive.RenameTable(Str("B"), Str("MiaB")));
+    EXPECT_FALSE(archive.RenameTable(Str("C"), Str("MiaB")));
+    EXPECT_EQ(archive.FindRowSet(Str("C")), a);
+    // Nor is a table made under that name.
+    const int made = archive.GetRowSetCount();
+    MakeTable(archive, "MiaB", "Altro", "T");
+    EXPECT_EQ(archive.GetRowSetCount(), made);
 }

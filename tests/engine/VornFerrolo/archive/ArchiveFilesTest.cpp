@@ -82,6 +82,16 @@ TEST(ArchiveFile, AMarkIsReadFromTheFilesLastBytes)
             EXPECT_EQ(read->folded, mark.folded);
         }
     }
+    // A mark is its bytes exactly: one more is none.
+    const std::string longer = bytes + "x";
+    const auto* start = reinterpret_cast<const unsigned char*>(longer.data());
+    EXPECT_TRUE(ferrolo::filemark::Parse(start, bytes.size()).has_value());
+    EXPECT_FALSE(ferrolo::filemark::Parse(start, longer.size()).has_value());
+    // A number is written as its bytes in hexadecimal, high digit first.
+    ferrolo::filemark::clsNumber number{};
+    number[0] = 0x1F;
+    number[15] = 0xA0;
+    EXPECT_EQ(ferrolo::filemark::Text(number), "1f0000000000000000000000000000a0");
 }
 
 // Each save ends the file with a mark of its own; only a whole save over the archive's own file writes the number

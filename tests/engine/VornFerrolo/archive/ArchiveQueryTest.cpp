@@ -269,6 +269,13 @@ TEST(ArchiveQueries, LinesMergedFromAFileSayWhetherAnyCame)
         ASSERT_GE(query, 0);
         EXPECT_EQ(archive.SqlMergeFromTxt(query, folder.Name(c.file), false, false, false, false), c.merged);
         EXPECT_EQ(Column(*e, "Nome"), c.names);
+        // The same lines given as a list.
+        clsRowSet* l = AddTable(archive, "L", "Id,Nome", "LT", {});
+        const int listed = archive.SqlQuery(clsString("select * from L"), false, clsString());
+        ASSERT_GE(listed, 0);
+        const clsCStrings lines = clsCStrings::InitLines(clsString(archivetest::ReadBytes(folder.Name(c.file)).c_str()));
+        EXPECT_EQ(archive.SqlMergeFromList(listed, lines, false, false, false, false), c.merged);
+        EXPECT_EQ(Column(*l, "Nome"), c.names);
         archive.SqlClose(query);
     }
 }
@@ -329,6 +336,11 @@ TEST(ArchiveTables, SqlJoinFillsATargetAndLeavesNoQueryWhenItFails)
                                        clsString("K"), -1);
     ASSERT_GE(joined, 0);
     EXPECT_EQ(Column(*archive.GetRowSet(joined), "B.Val"), "b,");
+    // A key named with its table joins alike.
+    const int named = archive.SqlJoin(clsString("J2"), 1, clsString("A"), clsString("B"), clsString("A.K"),
+                                      clsString("K"), -1);
+    ASSERT_GE(named, 0);
+    EXPECT_EQ(Column(*archive.GetRowSet(named), "B.Val"), "b,");
 }
 
 TEST(Lookups, FixedListsAndQueriedLists)
@@ -528,6 +540,21 @@ TEST(ArchiveTables, TablesFoundByValuesGiveTheRowsThatMatched)
     EXPECT_EQ(Str(names.GetValueAt(0)), "A");
     EXPECT_EQ(Str(names.GetValueAt(1)), "C");
     EXPECT_EQ(hits, (std::vector<int>{2, 1, 3, 1, 0}));
+    // A row two of the values match counts once.
+    values.AddCopies(clsString("Verdi"), 1);
+    vornbase::clsStrings again;
+    hits.clear();
+    EXPECT_EQ(archive.SearchTablesByValues(clsString(), values, again, hits, 16), 2);
+    EXPECT_EQ(hits, (std::vector<int>{2, 1, 3, 1, 0}));
+    // A peer finds neither another account's table nor the secret one.
+    clsArchivio::SetTableOwner(archive.FindRowSet(clsString("C"))->TableInfo(), clsString("bruno"));
+    ASSERT_TRUE(archive.AddRecord(clsString("ZSYSODBC"), clsString("Name"), clsString("'Neri'")));
+    const clsArchivio::clsPeerScope peer(true, clsString("anna"));
+    vornbase::clsStrings reached;
+    hits.clear();
+    EXPECT_EQ(archive.SearchTablesByValues(clsString(), values, reached, hits, 16), 1);
+    EXPECT_EQ(Str(reached.GetValueAt(0)), "A");
+    EXPECT_EQ(hits, (std::vector<int>{2, 1, 3}));
 }
 
 // A table removed while removals are kept comes back whole, in its place among the tables, and no longer noted
@@ -569,6 +596,28 @@ TEST(ArchiveTables, ATableRemovedAsideComesBackWholeOrGoesNoted)
         }
         EXPECT_EQ(Column(*archive.FindRowSet(clsString("Y")), "Nome"), "tre");
     }
+}
+
+// Tables removed aside one after the other come back in the order they were listed.
+TEST(ArchiveTables, TablesRemovedAsideComeBackInTheirOrder)
+{
+    clsArchivio archive;
+    for (const char* name : {"X", "Y", "Z"}) {
+        AddTable(archive, name, "Nome", "T", {name});
+    }
+    const auto listed = [&] {
+        std::string names;
+        for (const clsRowSet* table : archive.GetSystemUser()->Tables())
+            names += Str(table->GetName()) + ",";
+        return names;
+    };
+    const std::string order = listed();
+    archive.KeepRemoved(true);
+    ASSERT_EQ(archive.RemoveTable(clsString("X"), false), 1);
+    ASSERT_EQ(archive.RemoveTable(clsString("Y"), false), 1);
+    archive.PutBackRemoved();
+    EXPECT_EQ(listed(), order);
+    EXPECT_EQ(Column(*archive.FindRowSet(clsString("Y")), "Nome"), "Y");
 }
 
 // A table removed aside from the end of the row sets comes back there after the query past it closed.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -117,6 +118,36 @@ TEST(Archive, LoginMakesTheNewUserCurrent)
     EXPECT_EQ(archive.LoadVariables(), 0);
 }
 
+// A request names its user by number: one past the last, or below the first, is no user.
+TEST(Archive, AThreadUserIsOneOfTheUsersOrNone)
+{
+    clsArchivio archive;
+    ASSERT_EQ(archive.GetUserCount(), 2);
+    for (const auto& [id, number] : {std::pair{-1, -1}, {0, 0}, {1, 1}, {2, -1}}) {
+        SCOPED_TRACE(id);
+        const clsArchivio::clsThreadUser asUser(archive, id);
+        const ferrolo::clsUser* user = archive.GetCurrentUser();
+        EXPECT_EQ(user != nullptr ? user->GetUserNumber() : -1, number);
+    }
+    EXPECT_EQ(archive.GetCurrentUser()->GetUserNumber(), 1);
+}
+
+// A refusal met inside a peer scope counts for the scope around it only when that one is a peer's too.
+TEST(Archive, ARefusalCountsForTheEnclosingScopeOnlyWhenItIsAPeers)
+{
+    clsArchivio archive;
+    for (const bool outerOn : {true, false}) {
+        SCOPED_TRACE(outerOn);
+        const clsArchivio::clsPeerScope outer(outerOn, clsString("anna"));
+        {
+            const clsArchivio::clsPeerScope inner(true, clsString("anna"));
+            EXPECT_THROW(archive.FindRowSet(clsString("ZSYSODBC")), clsArchivio::clsOutOfReach);
+            EXPECT_TRUE(inner.Reached());
+        }
+        EXPECT_EQ(outer.Reached(), outerOn);
+    }
+}
+
 TEST(Archive, FindRowSetFallsBackToTheSystemUser)
 {
     clsArchivio archive;
@@ -124,6 +155,10 @@ TEST(Archive, FindRowSetFallsBackToTheSystemUser)
                                                              Table(archive, "ZSYSOPTIONS", "Name,Value", "TT", {})));
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(archive.FindRowSet(clsString("zsysoptions")), options);
+    // The table added under a name the user holds takes its entry: the name is listed once.
+    const std::vector<clsRowSet*> tables = archive.GetSystemUser()->Tables();
+    EXPECT_EQ(std::count(tables.begin(), tables.end(), options), 1);
+    EXPECT_EQ(tables.size(), archive.GetSystemUser()->Tables().size());
     EXPECT_EQ(archive.FindRowSet(clsString("ZSYSOPTIONS"), true), nullptr);
     EXPECT_EQ(archive.FindRowSet(clsString()), nullptr);
     EXPECT_EQ(archive.FindRowSet(clsString("NONE")), nullptr);

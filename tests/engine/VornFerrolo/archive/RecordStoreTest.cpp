@@ -120,6 +120,17 @@ TEST(RecordStore, RecordsAreReadOrRefusedWithThePositionRestored)
         EXPECT_EQ(position, 4) << c.what;
         EXPECT_EQ(Std(read.content), "") << c.what;
     }
+    // A header that meets the next record's "<" is cut short.
+    std::string met = good;
+    met.insert(3, "<");
+    EXPECT_FALSE(ReadAt(folder, met, read, position));
+    EXPECT_EQ(position, 4);
+    // A number of the header takes all 64 bits.
+    Header widest = plain;
+    widest.id = UINT64_MAX;
+    widest.size = 60;
+    EXPECT_TRUE(ReadAt(folder, Record(widest, "abc"), read, position));
+    EXPECT_EQ(read.id, UINT64_MAX);
     // A flagged record is neither decoded nor checked.
     EXPECT_TRUE(ReadAt(folder, Record(storedCheck, "abc", '?'), read, position));
     EXPECT_EQ(read.flag, 1);

@@ -154,6 +154,17 @@ TEST_F(SheetsTest, CellsOfOneNameTheLastWinsAndRowsOutOfSightAreLeftOut)
     EXPECT_EQ(Str(archive.Solve(clsString("$s.A3+$S.B3"))), "111");
 }
 
+// A formula that does not compute leaves its cell empty, whatever the cell before it computed.
+TEST_F(SheetsTest, AFormulaThatFailsLeavesItsCellEmpty)
+{
+    AddSheet(1, "S");
+    const int five = AddCell(1, "A1", "2+3");
+    const int failing = AddCell(1, "A2", "foo(2)", "old");
+    EXPECT_EQ(archive.ComputeSheets(), 1);
+    EXPECT_EQ(Field(five, "Value"), "5");
+    EXPECT_EQ(Field(failing, "Value"), "");
+}
+
 TEST_F(SheetsTest, CellsThatNeverSettleStopAndAreReported)
 {
     AddSheet(1, "S");
@@ -325,6 +336,41 @@ TEST_F(SheetsTest, ColumnsChangedFromARowOnLeaveTheRowsAbove)
     EXPECT_EQ(Dims(3, true), (std::vector<int>{0, 10, 30, 30, 11, 12}));
     EXPECT_EQ(Field(Find(3, "D1"), "Value"), "B1");
     EXPECT_EQ(Field(Find(3, "A2"), "Value"), "A2");
+}
+
+// Rows or columns alone move the cells from the place given on, and the references to them; a sheet without sizes
+// takes the ones given for what is inserted.
+TEST_F(SheetsTest, ShiftingRowsOrColumnsAloneMovesTheCellsAfter)
+{
+    AddSheet(1, "S");
+    const int a2 = AddCell(1, "A2", "", "a");
+    const int b1 = AddCell(1, "B1", "", "b");
+    const int reader = AddCell(1, "D1", "$S.A2&$S.B1");
+    EXPECT_EQ(archive.ShiftSheetElements(1, 2, 1, 1, 0, 20, 30), 1);
+    EXPECT_EQ(Find(1, "A3"), a2);
+    EXPECT_EQ(Find(1, "B1"), b1);
+    EXPECT_EQ(Field(reader, "Formula"), "$S.A3&$S.B1");
+    EXPECT_EQ(Dims(1, false), (std::vector<int>{0, 0, 20, 0}));
+    EXPECT_EQ(archive.ShiftSheetElements(1, 1, 0, 2, 1, 20, 30), 1);
+    EXPECT_EQ(Find(1, "C1"), b1);
+    EXPECT_EQ(Find(1, "A3"), a2);
+    EXPECT_EQ(Field(Find(1, "E1"), "Formula"), "$S.A3&$S.C1");
+    EXPECT_EQ(archive.ShiftSheetElements(1, 1, 0, 1, 0, 20, 30), 0);
+    EXPECT_EQ(archive.ShiftSheetElements(-1, 1, 1, 1, 0, 20, 30), 0);
+}
+
+// Rows removed from a column on leave the columns before it as they were.
+TEST_F(SheetsTest, RowsRemovedFromAColumnOnLeaveTheColumnsBefore)
+{
+    AddSheet(1, "S");
+    for (const char* reference : {"A2", "B2", "A3", "B3"}) {
+        AddCell(1, reference, "", reference);
+    }
+    EXPECT_EQ(archive.RemoveSheetElements(1, 2, 1, 2, 0), 1);
+    EXPECT_EQ(Field(Find(1, "A2"), "Value"), "A2");
+    EXPECT_EQ(Field(Find(1, "A3"), "Value"), "A3");
+    EXPECT_EQ(Field(Find(1, "B2"), "Value"), "B3");
+    EXPECT_EQ(Find(1, "B3"), -1);
 }
 
 // A computation with formulas is a change of the archive; one without any changes nothing.

@@ -397,6 +397,33 @@ TEST(TcpPacket, ListReadersEndWithTheItemsEntriesOnly)
     EXPECT_EQ(master.DetailField.ToStdString(), "idFiglio");
 }
 
+// A packet filled again, however, counts the elements of its new content only.
+TEST(TcpPacket, APacketFilledAgainCountsItsNewElementsOnly)
+{
+    vornbase::clsCInts four;
+    four.AddCopies(1, 4);
+    clsTcpPacket source;
+    source.Pack_clsCInts(four);
+    const clsString bytes(source);
+    clsTcpPacket packet;
+    packet.MaxElements = 5;
+    for (const char* how : {"data", "bytes", "reset"}) {
+        SCOPED_TRACE(how);
+        if (std::string(how) == "data") {
+            packet.SetData(bytes);
+        } else if (std::string(how) == "bytes") {
+            packet.SetBytes(bytes.Text(), bytes.Length());
+        } else {
+            packet.Reset();
+            packet.Pack_clsCInts(four);
+        }
+        packet.SkipHeader();
+        vornbase::clsCInts read;
+        EXPECT_EQ(ErrorOf([&] { packet.UnPack_clsCInts(read); }), "no error");
+        EXPECT_EQ(read.Count(), 4);
+    }
+}
+
 TEST(TcpPacket, TableInfoRoundTripsItsTwentyMembers)
 {
     const int widths[] = {40, 120, 0};
