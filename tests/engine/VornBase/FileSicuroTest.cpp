@@ -125,6 +125,24 @@ TEST(FileSicuro, TheLongestNameIsWritten)
     EXPECT_EQ(Read(file), "pieno");
 }
 
+// A bare name is the current folder's file: its temporary is written there too.
+TEST(FileSicuro, ABareNameIsWrittenInTheCurrentFolderWithItsTemporaryBesideIt)
+{
+    TempFolder folder;
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    std::size_t beside = 0;
+    const bool written = ScriviFileSicuro("nudo.txt", [&beside](int fd) {
+        beside = Entries(".");
+        return ScriviTutto(fd, "dati");
+    });
+    std::filesystem::current_path(here);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(beside, 1u) << "the temporary is in the target's folder";
+    EXPECT_EQ(Read(folder.File("nudo.txt")), "dati");
+    EXPECT_EQ(Entries(folder.Path()), 1u);
+}
+
 // The streaming form: the content written in pieces and at positions on the temporary file.
 TEST(FileSicuro, TheWriterCallbackWritesInPiecesAndAtPositions)
 {

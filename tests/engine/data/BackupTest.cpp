@@ -1,6 +1,7 @@
 // Backups into packages and restores from them, on an SQLite archive file and on a PostgreSQL database of its own.
 #include "EngineFixture.h"
 
+#include "engine/VornBase/FileSicuro.h"
 #include "engine/VornBase/clsCStrings.h"
 #include "engine/VornBase/package/PackageWalk.h"
 #include "engine/VornBase/package/clsPackage.h"
@@ -30,6 +31,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
+#include <atomic>
+#include <cstdarg>
+#include <cstring>
 #include <chrono>
 #include <cctype>
 #include <random>
@@ -41,6 +45,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -51,6 +56,30 @@
 #include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+namespace data::test {
+// The error the probes of a folder's room meet as they create their file (a quota or the inodes used up); 0: none.
+std::atomic<int> probeRefused{0};
+}  // namespace data::test
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list rest;
+        va_start(rest, flags);
+        mode = va_arg(rest, mode_t);
+        va_end(rest);
+    }
+    const int refused = data::test::probeRefused.load();
+    if (refused != 0 && std::strstr(path, "/.spazio-") != nullptr) {
+        errno = refused;
+        return -1;
+    }
+    static const auto next = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open"));
+    return next(path, flags, mode);
+}
+
 
 namespace data::test {
 
@@ -434,6 +463,8 @@ TEST_P(BackupTest, WithTheTextOnlyFlagTheRestoreTextGoesToTheClipboardAndNothing
     EXPECT_TRUE(text.ends_with(steps)) << text;
     if (!IsPostgres())
         EXPECT_EQ(text, steps);
+    else
+        EXPECT_TRUE(text.starts_with("-- " + file + "\nDO $$\n")) << "the schema cleared first: " << text;
 }
 
 TEST_P(BackupTest, APasswordPackageRestoresWithItsPasswordOnly)
@@ -829,6 +860,11 @@ TEST_P(BackupTest, WithoutAConnectionNothingIsMade)
     EXPECT_TRUE(Backup().empty());
     EXPECT_FALSE(fs::exists(Root + "/Priv/Copie"));
     EXPECT_EQ(Std(Engine->BackupArchives(false, true, clsString(), nullptr, nullptr)), "");
+    // A connection that is closed makes none either.
+    Engine->SetConnection(&Connection);
+    Connection.Close();
+    EXPECT_TRUE(Backup().empty());
+    EXPECT_FALSE(fs::exists(Root + "/Priv/Copie"));
 }
 
 TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
@@ -998,6 +1034,29 @@ TEST_P(BackupTest, ABackupOntoAFullBackupsFolderNamesThatFolder)
     EXPECT_EQ(Content(said), "\nE:Non posso eseguire il backup!\n\nIl disco \xE8 pieno: non c'\xE8 pi\xF9 spazio in " +
                                  stick + ".\nriempitivo\n");
     EXPECT_TRUE(WorkFolders().empty());
+}
+
+// A folder whose quota or inodes are used up refuses even the probe's file: that is a full disk too, another refusal
+// is not.
+TEST_P(BackupTest, AFolderThatRefusesNewFilesForLackOfRoomIsToldFull)
+{
+    const std::pair<int, bool> cases[] = {{EDQUOT, true}, {ENOSPC, true}, {EACCES, false}};
+    for (const auto& [refusal, full] : cases) {
+        SCOPED_TRACE(refusal);
+        App->Messages.clear();
+        probeRefused = refusal;
+        const std::string package = Std(Engine->BackupArchives(false, true, clsString(), RemoveDatabaseCopy, nullptr));
+        probeRefused = 0;
+        EXPECT_EQ(package, "");
+        ASSERT_EQ(App->Messages.size(), 1u);
+        const std::string said = App->Messages[0];
+        if (full)
+            EXPECT_TRUE(std::regex_match(said, std::regex("E:Non posso eseguire il backup!\n\nIl disco \xE8 pieno: non "
+                                                          "c'\xE8 pi\xF9 spazio in .*/condavero-backup-[0-9]+-.{6}\\.")))
+                << said;
+        else
+            EXPECT_EQ(said, "E:Non posso eseguire il backup!");
+    }
 }
 
 TEST_P(BackupTest, AFailedBackupIsReportedAndLeavesNoPackage)
@@ -1382,6 +1441,12 @@ TEST_P(BackupTest, ARestoreWhileAnotherWorkstationHasTheArchiveOpenIsRefusedNami
         EXPECT_FALSE(Restore(broken));
         EXPECT_EQ(Engine->LastRestoreMessage().ToStdString(),
                   "Il file di backup \xE8 danneggiato: l'archivio non \xE8 stato toccato.");
+        // The text alone is given while the workstations are still there: it runs nothing.
+        QGuiApplication::clipboard()->clear();
+        EXPECT_FALSE(Engine->RestoreDatabase(clsString::FromStdString(package), clsString::FromStdString(Database),
+                                             clsString(), true));
+        EXPECT_EQ(Engine->LastRestoreOutcome(), clsEngine::EsitoRipristino::NonRiuscito);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString().rfind("-- ", 0), 0u);
         seconda.Close();
         if (IsPostgres())
             Admin.Execute("drop role " + user);
@@ -1856,6 +1921,40 @@ TEST(PlaceFinishedFileTest, AReplacedFileKeepsItsModeANewOneIsTheOwnersAlone)
     }
 }
 
+// A target named without its folder is the current folder's file, on whatever disk that folder lies: the finished
+// file is put there. The disk is a small memory disk mounted in a mount namespace of the child's own.
+TEST(PlaceFinishedFileTest, ATargetWithoutItsFolderIsPlacedInTheCurrentFolder)
+{
+    const TemporaryFolder work("condavero-esporta-");
+    ASSERT_FALSE(work.Path().empty());
+    const std::string source = work.Path() + "/finito";
+    std::ofstream(source) << "nuovo";
+    const TemporaryFolder target("condavero-prova-");
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("condavero-disco", target.Path().c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+            _exit(3);
+        if (chdir(target.Path().c_str()) != 0 || !PlaceFinishedFile(work, source, "archivio.qfa"))
+            _exit(4);
+        _exit(Content(target.Path() + "/archivio.qfa") == "nuovo" && support::FileSotto(target.Path()).size() == 1
+                  ? 0
+                  : 5);
+    }
+    ASSERT_GT(figlio, 0);
+    int stato = 0;
+    if (!support::Attendi("the file placed on the memory disk",
+                          [&] { return waitpid(figlio, &stato, WNOHANG) == figlio; })) {
+        kill(figlio, SIGKILL);
+        waitpid(figlio, &stato, 0);
+        return;
+    }
+    ASSERT_TRUE(WIFEXITED(stato));
+    if (WEXITSTATUS(stato) == 3)
+        GTEST_SKIP() << "no right to mount a memory disk here";
+    EXPECT_EQ(WEXITSTATUS(stato), 0) << "4: not placed, 5: not whole or not alone";
+}
+
 // A source that cannot be read to its end (a folder), a missing one, or a copy the disk has no room for: false, and
 // the target keeps what it held, with nothing beside it.
 TEST(PlaceFinishedFileTest, ASourceNotReadWholeOrADiskFullLeavesTheTargetAsItWas)
@@ -1936,6 +2035,28 @@ TEST(PlaceFinishedFileTest, EveryHalfFileAGoneRunNotedIsRemovedAtTheNextStart)
             << entry.path();
 }
 
+// A safe write killed while it writes leaves its temporary beside the target: the next start takes it away.
+TEST(PlaceFinishedFileTest, ASafeWriteKilledMidWayLeavesNothingAfterTheNextStart)
+{
+    const TemporaryFolder target("condavero-prova-");
+    ASSERT_FALSE(target.Path().empty());
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        static_cast<void>(vornbase::ScriviFileSicuro(target.Path() + "/lista.txt", [](int fd) {
+            static_cast<void>(vornbase::ScriviTutto(fd, "mezzo"));
+            _exit(0);
+            return true;
+        }));
+        _exit(1);
+    }
+    ASSERT_GT(figlio, 0);
+    int stato = 0;
+    ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+    ASSERT_EQ(support::FileSotto(target.Path()).size(), 1u) << "the temporary left";
+    RemoveInterruptedWork({target.Path()});
+    EXPECT_EQ(support::FileSotto(target.Path()), std::vector<std::string>{});
+}
+
 TEST(SqliteCopyTest, ACopyOnAFullDiskLeavesNoFileAndNoJournal)
 {
     std::string cartella = std::filesystem::temp_directory_path().string() + "/condavero-copia-XXXXXX";
@@ -1962,6 +2083,33 @@ TEST(SqliteCopyTest, ACopyOnAFullDiskLeavesNoFileAndNoJournal)
     for (const std::filesystem::directory_entry& voce : std::filesystem::directory_iterator(cartella))
         EXPECT_EQ(voce.path().string(), archivio);
     std::filesystem::remove_all(cartella);
+}
+
+// A copy made where an earlier one was given up keeps nothing of that one: no journal, log or log index beside it.
+TEST(SqliteCopyTest, ACopyWhereAnEarlierOneWasGivenUpKeepsNothingOfThatOne)
+{
+    const TemporaryFolder cartella("condavero-prova-");
+    ASSERT_FALSE(cartella.Path().empty());
+    const std::string archivio = cartella.Path() + "/condavero.db";
+    {
+        std::ofstream(archivio).close();
+        db::TADOConnection connessione("Provider=SQLite;Data Source=" + archivio);
+        connessione.Open();
+        connessione.Execute("create table Versioni (Numero integer)");
+        connessione.Execute("insert into Versioni values (7)");
+    }
+    const std::string copia = cartella.Path() + "/copia.db";
+    for (const char* accanto : {"", "-journal", "-wal", "-shm"})
+        std::ofstream(copia + accanto) << std::string(4096, '\x5A');
+    ASSERT_TRUE(DumpSqliteFile(archivio, copia));
+    std::vector<std::string> nomi;
+    for (const fs::directory_entry& voce : fs::directory_iterator(cartella.Path()))
+        nomi.push_back(voce.path().filename().string());
+    std::sort(nomi.begin(), nomi.end());
+    EXPECT_EQ(nomi, (std::vector<std::string>{"condavero.db", "copia.db"}));
+    db::TADOConnection letta("Provider=SQLite;Data Source=" + copia);
+    letta.Open();
+    EXPECT_EQ(letta.Query("select Numero from Versioni").Cells.at(0).ToString(), "7");
 }
 
 // The plain copy of an SQLite archive and its journal are their owner's alone from their first byte, whatever the
@@ -2131,8 +2279,27 @@ TEST(SqliteCopyTest, AnArchiveIsInUseWhileAWorkstationHoldsItsLogOrItsJournal)
         guarda("finita");
     }
     guarda("richiuso");
+    // A workstation killed at work leaves its log: the look rolls it into the file, which is free again.
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        db::TADOConnection postazione("Provider=SQLite;Data Source=" + archivio);
+        postazione.Open();
+        postazione.Execute("pragma journal_mode=wal");
+        postazione.Execute("insert into Versioni values (2)");
+        _exit(0);
+    }
+    ASSERT_GT(figlio, 0);
+    int stato = 0;
+    ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+    ASSERT_TRUE(fs::exists(archivio + "-wal"));
+    guarda("uccisa");
+    EXPECT_FALSE(fs::exists(archivio + "-wal"));
     EXPECT_EQ(visti, (std::vector<std::string>{"chiuso libero", "registro in uso", "senza registro libero",
-                                               "transazione in uso", "finita libero", "richiuso libero"}));
+                                               "transazione in uso", "finita libero", "richiuso libero",
+                                               "uccisa libero"}));
+    db::TADOConnection letta("Provider=SQLite;Data Source=" + archivio);
+    letta.Open();
+    EXPECT_EQ(letta.Query("select count(*) from Versioni").Cells.at(0).ToString(), "2");
 }
 
 // The archive's file is the connection's data source, unless that is no file of its own.
@@ -2244,6 +2411,57 @@ TEST(PostgresDumpTest, TheToolIsFoundAlongThePathAndRunsWithTheConnectionsParame
         else
             unsetenv(name.c_str());
     fs::current_path(here);
+}
+
+// Each keyword of the connection string reaches the tool as its variable, over the session's own; a tool of that name
+// that cannot run is passed over; a connection string that names no database runs no tool.
+TEST(PostgresDumpTest, EveryKeywordOfTheConnectionReachesTheToolOverTheSessions)
+{
+    const TemporaryFolder tools("condavero-prova-");
+    ASSERT_FALSE(tools.Path().empty());
+    const std::string tool = tools.Path() + "/pg_dump";
+    // The environment as the tool was given it, a variable given twice included.
+    std::ofstream(tool) << "#!/bin/sh\nfor a; do case \"$a\" in --dbname=*) d=\"${a#--dbname=}\";; "
+                           "--file=*) f=\"${a#--file=}\";; esac; done\n"
+                           "{ tr '\\0' '\\n' < /proc/$$/environ | grep -E '^PG(HOST|PORT|USER|SSLMODE|CONNECT_TIMEOUT)=' "
+                           "| sort; echo \"$d\"; } > \"$f\"\n";
+    fs::permissions(tool, static_cast<fs::perms>(0700));
+    const std::string off = tools.Path() + "/spento";
+    fs::create_directory(off);
+    std::ofstream(off + "/pg_dump") << "#!/bin/sh\nexit 0\n";
+    fs::permissions(off + "/pg_dump", static_cast<fs::perms>(0600));
+    const std::string path = std::getenv("PATH");
+    const char* const names[] = {"PGHOST", "PGPORT", "PGUSER", "PGSSLMODE", "PGCONNECT_TIMEOUT"};
+    std::vector<std::pair<std::string, std::optional<std::string>>> session;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        session.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        setenv(name, "sessione", 1);
+    }
+    setenv("PATH", (off + ":" + tools.Path() + ":" + path).c_str(), 1);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Provider=PostgreSQL;Data Source=h1;Port=5433;User ID=u1;SSLMode=require;Connect_Timeout=7;"
+         "Initial Catalog=prova",
+         "PGCONNECT_TIMEOUT=7\nPGHOST=h1\nPGPORT=5433\nPGSSLMODE=require\nPGUSER=u1\ndbname='prova'\n"},
+        {"Provider=PostgreSQL;Server=h2;uid=u2;dbname=prova",
+         "PGCONNECT_TIMEOUT=sessione\nPGHOST=h2\nPGPORT=sessione\nPGSSLMODE=sessione\nPGUSER=u2\ndbname='prova'\n"},
+        {"Provider=PostgreSQL;Host=h3;User=u3;Database=prova",
+         "PGCONNECT_TIMEOUT=sessione\nPGHOST=h3\nPGPORT=sessione\nPGSSLMODE=sessione\nPGUSER=u3\ndbname='prova'\n"},
+        {"Provider=PostgreSQL;Server=h4;User=u4", ""},
+    };
+    const std::string target = tools.Path() + "/copia.bak";
+    for (const auto& [connection, seen] : cases) {
+        SCOPED_TRACE(connection);
+        EXPECT_EQ(data::DumpPostgres(connection, target, std::string()), *seen != 0);
+        EXPECT_EQ(fs::exists(target) ? Content(target) : std::string(), seen);
+        fs::remove(target);
+    }
+    setenv("PATH", path.c_str(), 1);
+    for (const auto& [name, value] : session)
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
 }
 
 }  // namespace
