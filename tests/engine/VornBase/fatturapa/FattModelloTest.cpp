@@ -83,6 +83,13 @@ TEST(FattModello, AddressesSummariesAndTotalsFollowTheWriteRules)
     cassa.ImportoContributoCassa = 1;
     cassa.AliquotaIVA = 22;
     cassa.Natura = "N4";
+    // A group holding one value only is there: it is written with every amount the format requires.
+    clsFattDatiCassaPrevidenziale soloNatura;
+    soloNatura.Natura = "N4";
+    clsFattDatiCassaPrevidenziale soloRiferimento;
+    soloRiferimento.RiferimentoAmministrazione = "RA";
+    clsFattDatiRitenuta soloCausale;
+    soloCausale.CausalePagamento = "A";
     clsFattAltriDatiGestionali altri;
     altri.RiferimentoNumero = 1.25;
     altri.RiferimentoData = clsDateTime::InitFromParts(2020, 1, 31);
@@ -107,6 +114,15 @@ TEST(FattModello, AddressesSummariesAndTotalsFollowTheWriteRules)
         {"cassa con aliquota", Scritto(cassa, "C"),
          "<C><TipoCassa>TC22</TipoCassa><AlCassa>4.00</AlCassa><ImportoContributoCassa>1.00</ImportoContributoCassa>"
          "<AliquotaIVA>22.00</AliquotaIVA></C>"},
+        {"cassa con la sola natura", Scritto(soloNatura, "C"),
+         "<C><AlCassa>0.00</AlCassa><ImportoContributoCassa>0.00</ImportoContributoCassa>"
+         "<AliquotaIVA>0.00</AliquotaIVA><Natura>N4</Natura></C>"},
+        {"cassa col solo riferimento", Scritto(soloRiferimento, "C"),
+         "<C><AlCassa>0.00</AlCassa><ImportoContributoCassa>0.00</ImportoContributoCassa>"
+         "<AliquotaIVA>0.00</AliquotaIVA><RiferimentoAmministrazione>RA</RiferimentoAmministrazione></C>"},
+        {"ritenuta con la sola causale", Scritto(soloCausale, "W"),
+         "<W><ImportoRitenuta>0.00</ImportoRitenuta><AliquotaRitenuta>0.00</AliquotaRitenuta>"
+         "<CausalePagamento>A</CausalePagamento></W>"},
         {"altri dati", Scritto(altri, "A"),
          "<A><RiferimentoNumero>1.25</RiferimentoNumero><RiferimentoData>2020-01-31</RiferimentoData></A>"},
     };

@@ -570,7 +570,17 @@ TEST_P(RipristinoTest, TheComparisonRestoresIntoACopyThatItRemovesAndLeavesTheLi
     Pacchetto_(Pacchetto);
     Risposta(vcl::IDYES);
     Risposta(vcl::IDOK);
+    // The copy's folder is made in a temporary folder of the test's own.
+    QTemporaryDir temporanea;
+    ASSERT_TRUE(temporanea.isValid());
+    const bool conTmpdir = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporanea.path()));
     EXPECT_TRUE(finestra->EseguiComando("actConfrontaArchivi"));
+    if (conTmpdir)
+        qputenv("TMPDIR", tmpdir);
+    else
+        qunsetenv("TMPDIR");
     ASSERT_EQ(Domande.size(), 2u);
     EXPECT_NE(Domande[1].find("Persone: copia 2, archivio 3"), std::string::npos) << Domande[1];
     EXPECT_FALSE(bChiusuraInCorso);
@@ -580,7 +590,9 @@ TEST_P(RipristinoTest, TheComparisonRestoresIntoACopyThatItRemovesAndLeavesTheLi
         EXPECT_EQ(Int("select count(*) from pg_database where datname='" + Database + "_confronto'"), 0);
     } else {
         EXPECT_EQ(leggi(), prima);
-        EXPECT_FALSE(QDir(QDir::tempPath()).exists(QStringLiteral("confronto.db")));
+        QDirIterator copie(temporanea.path(), {QStringLiteral("confronto.db")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        EXPECT_FALSE(copie.hasNext()) << copie.next().toStdString();
     }
 }
 
@@ -647,6 +659,17 @@ TEST_P(ComandiTest, TheCleaningWarnsAsksAndSaysItIsDone)
         EXPECT_EQ(Domande, attese);
     }
     EXPECT_EQ(Int("select count(*) from Condomini"), 2);
+
+    // A step the database refuses is told, with the file that holds what went wrong.
+    Domande.clear();
+    Exec("alter table Gruppi rename to GruppiAltrove");
+    Risposta(vcl::IDOK);
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actPulisciArchivi"));
+    Exec("alter table GruppiAltrove rename to Gruppi");
+    ASSERT_EQ(Domande.size(), 3u);
+    EXPECT_EQ(Domande[2].rfind("Pulizia archivi completata con errori: li trovi in ", 0), 0u) << Domande[2];
 }
 
 TEST_P(ComandiTest, TheIndexRebuildSendsNothingUnlessConfirmed)
@@ -732,6 +755,8 @@ TEST_P(ComandiTest, IgnoringMarksTheActualEntriesOfThePeriodAndACancelThenNoChan
     const int giugno = Movimento(10, "1", 2);
     Exec("update Movimenti set Data='2025-06-10' where idMovimento=" + std::to_string(giugno));
     const int altra = Movimento(10, "1", 3, 4);
+    const int preventivo = Movimento(10, "1", 4);
+    Exec("update Movimenti set Tipo=0 where idMovimento=" + std::to_string(preventivo));
     TfrmMain* finestra = Principale();
     const auto periodo = [](const db::TDateTime* al) {
         support::Answer(
@@ -765,6 +790,14 @@ TEST_P(ComandiTest, IgnoringMarksTheActualEntriesOfThePeriodAndACancelThenNoChan
     EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=" + std::to_string(altra) + " and bIgnora=1"), 0);
     EXPECT_EQ(Domande[1], "Imposto come \"da ignorare\" i Movimenti Consuntivo di questa Gestione tra le date "
                           "indicate?");
+
+    // A period without its end runs to the last day.
+    const db::TDateTime senzaFine{0};
+    periodo(&senzaFine);
+    Risposta(vcl::IDYES);
+    EXPECT_TRUE(finestra->EseguiComando("actIgnoraMovimenti"));
+    EXPECT_EQ(Righe("select idMovimento from Movimenti where bIgnora=1 order by idMovimento"),
+              std::to_string(marzo) + ";" + std::to_string(giugno) + ";");
 }
 
 TEST_P(ComandiTest, ReplacingPersonsSkipsTheNewOneAndAStopAtTheStartChangesNothing)
@@ -777,6 +810,16 @@ TEST_P(ComandiTest, ReplacingPersonsSkipsTheNewOneAndAStopAtTheStartChangesNothi
     Risposta(vcl::IDOK);
     EXPECT_TRUE(finestra->EseguiComando("actSostituisciPersona"));
     EXPECT_EQ(Domande.back(), "Nessuna modifica effettuata!");
+
+    // No person ticked: the new one is not asked for.
+    Domande.clear();
+    Risposta(vcl::IDYES);
+    Scegli({});
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actSostituisciPersona"));
+    EXPECT_EQ(Titoli.size(), 1u);
+    EXPECT_EQ(Domande.back(), "Nessuna modifica effettuata!");
+    Titoli.clear();
 
     Domande.clear();
     Risposta(vcl::IDYES);
@@ -847,7 +890,8 @@ TEST_P(ComandiTest, MergingTablesAsksTheDeletionAfterEveryReplacement)
               "update Capitoli set idTabella=21 where idCapitolo=10",
               "update Capitoli set idTabella=22 where idCapitolo=11"});
     TfrmMain* finestra = Principale({"frmTabelle"});
-    Scegli({21, 22});
+    // The one that remains, chosen among those replaced too, is neither replaced nor deleted.
+    Scegli({21, 22, 23});
     Scegli({23});
     Risposta(vcl::IDYES);
     Risposta(vcl::IDYES);
@@ -868,6 +912,7 @@ TEST_P(ComandiTest, TheAccountCopyWritesHeadingLinesAndTotalsAndANoLeavesTheClip
 {
     Archivio({"insert into Conti(idConto,idCondominio,Nome) values(30,1,'Banca')",
               "insert into Conti(idConto,idCondominio,Nome) values(31,1,'Vuoto')",
+              "insert into Conti(idConto,idCondominio,Nome) values(32,1,'Rimborsi')",
               "insert into Causali(idCausale,Nome,Segno) values(40,'Bonifico \"A\"',1)",
               "insert into Causali(idCausale,Nome,Segno) values(41,'Spesa',-1)",
               "insert into MovCC(idMovCC,idConto,idCausale,Data,Valuta,Importo,Descrizione) "
@@ -875,7 +920,11 @@ TEST_P(ComandiTest, TheAccountCopyWritesHeadingLinesAndTotalsAndANoLeavesTheClip
               "insert into MovCC(idMovCC,idConto,idCausale,Data,Valuta,Importo,Descrizione) "
               "values(2,30,99,'2025-03-03','2025-03-03',0.5,'Detto \"x\"')",
               "insert into MovCC(idMovCC,idConto,idCausale,Data,Valuta,Importo,Descrizione) "
-              "values(3,30,40,'2025-03-04','2025-03-04',100,'Quota')"});
+              "values(3,30,40,'2025-03-04','2025-03-04',100,'Quota')",
+              "insert into MovCC(idMovCC,idConto,idCausale,Data,Valuta,Importo,Descrizione) "
+              "values(4,32,41,'2025-03-05','2025-03-05',-20.125,'Storno')",
+              "insert into MovCC(idMovCC,idConto,idCausale,Data,Valuta,Importo,Descrizione) "
+              "values(5,32,40,'2025-03-06','2025-03-06',0.005,'Arrotondo')"});
     TfrmMain* finestra = Principale({"frmMovCC"});
     QClipboard* appunti = QGuiApplication::clipboard();
     ASSERT_NE(damCondominio, nullptr);
@@ -940,6 +989,16 @@ TEST_P(ComandiTest, TheAccountCopyWritesHeadingLinesAndTotalsAndANoLeavesTheClip
     EXPECT_EQ(testo(), intestazione + "\n\r\t\t0.00\t0.00\t\t");
     EXPECT_EQ(Domande.back(), "Ho copiato 0 registrazioni negli appunti.");
 
+    // The totals at the cent, halves away from zero, a negative one with its sign.
+    Domande.clear();
+    ASSERT_TRUE(LocateId(damCondominio->tblConti, "idConto", 32));
+    Risposta(vcl::IDYES);
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actCopiaCC"));
+    const std::string rimborsi = testo();
+    EXPECT_EQ(rimborsi.substr(rimborsi.rfind("\n\r") + 2), "\t\t-20.13\t0.01\t\t");
+    EXPECT_EQ(Domande.back(), "Ho copiato 2 registrazioni negli appunti.");
+
     // No account current: only the form opens.
     Domande.clear();
     FormAperte.clear();
@@ -955,7 +1014,9 @@ TEST_P(ComandiTest, TheRelocationRewritesTheLinksThatStartWithTheOldPathWhatever
 {
     Archivio({"insert into Allegati(idAllegato,idCondominio,Collegamento) values(1,1,'/mnt/server/Doc/A.pdf')",
               "insert into Allegati(idAllegato,idCondominio,Collegamento) values(2,5,'/altro/B.pdf')",
-              "insert into Allegati(idAllegato,idCondominio,Collegamento) values(3,5,'/MNT/SERVER/c.PDF')"});
+              "insert into Allegati(idAllegato,idCondominio,Collegamento) values(3,5,'/MNT/SERVER/c.PDF')",
+              "insert into Allegati(idAllegato,idCondominio,Collegamento) values(4,5,'/mnt/server/')",
+              "insert into Allegati(idAllegato,idCondominio,Collegamento) values(5,5,'/mnt/serve')"});
     TfrmMain* finestra = Principale();
     const auto digita = [this](const char* testo) {
         support::Answer(
@@ -982,8 +1043,28 @@ TEST_P(ComandiTest, TheRelocationRewritesTheLinksThatStartWithTheOldPathWhatever
     EXPECT_EQ(Domande[2], "Vuoi riposizionare gli allegati dalla cartella \"/MNT/SERVER/\" alla cartella \"/nas/\"?"
                           "\n\nNB: verr\u00e0 cambiato il collegamento ma dovrai spostare i file manualmente");
     EXPECT_EQ(Righe("select Collegamento from Allegati order by idAllegato"),
-              "/nas/Doc/A.pdf;/altro/B.pdf;/nas/c.PDF;");
+              "/nas/Doc/A.pdf;/altro/B.pdf;/nas/c.PDF;/nas/;/mnt/serve;");
     EXPECT_EQ(Domande.back(), "Fatto!");
+}
+
+// The paid amounts are recalculated from the account's rows: the current management's, or under shift every one's.
+TEST_P(ComandiTest, RecalculatingThePaidTakesTheCurrentManagementOrUnderShiftEveryOne)
+{
+    Archivio();
+    Movimento(10, "50", 1);
+    const int altrove = Movimento(10, "50", 2, 4);
+    Exec("update Movimenti set Pagato=7");
+    TfrmMain* finestra = Principale();
+    const auto pagati = [this] { return Righe("select idMovimento from Movimenti where Pagato=7 order by 1"); };
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actRicalcolaPagato"));
+    EXPECT_EQ(pagati(), std::to_string(altrove) + ";");
+    Exec("update Movimenti set Pagato=7");
+    Shift = true;
+    Risposta(vcl::IDOK);
+    EXPECT_TRUE(finestra->EseguiComando("actRicalcolaPagato"));
+    EXPECT_EQ(pagati(), "");
+    EXPECT_EQ(Domande, (std::vector<std::string>{"Fatto!", "Fatto!"}));
 }
 
 TEST_P(ComandiTest, AChapterWithoutAutomaticPaymentGetsNoPayment)
