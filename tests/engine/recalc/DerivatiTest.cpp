@@ -57,6 +57,27 @@ TEST_P(DerivatiTest, AChapterMetAgainOnItsPathIsRefusedOnce)
     EXPECT_EQ(Int("select max(Derivato) from Movimenti where idMovimentoBase=1"), 2);
 }
 
+// A chapter reached along two paths of the split is no loop: each path brings it its share.
+TEST_P(DerivatiTest, AChapterReachedAlongTwoPathsIsNoLoop)
+{
+    Base();
+    Capitolo(40, "Riscaldamento", "D");
+    Capitolo(41, "Caldaia", "D");
+    Capitolo(42, "Gasolio", "D");
+    Capitolo(50, "Generale", "U");
+    Derivato(40, 41, "1", "0", 1);
+    Derivato(40, 42, "1", "0", 2);
+    Derivato(41, 50, "1");
+    Derivato(42, 50, "1");
+    Movimento(1, 12, 0, 40, "100");
+    Contesto("0,1");
+    ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'D','M'"), 1) << Log();
+    EXPECT_EQ(Log().find("ricorsiva"), std::string::npos) << Log();
+    EXPECT_EQ(RigheMostrate("select cast(round(Importo*100) as integer) from Movimenti where idMovimentoBase=1 and "
+                            "idCapitolo=50 order by Derivato"),
+              (std::vector<std::string>{"5000", "5000"}));
+}
+
 TEST_P(DerivatiTest, QuotasAddUpToTheCentAlsoWhenTheyTotalOne)
 {
     Base();
@@ -247,6 +268,34 @@ TEST_P(DerivatiTest, PaymentsFollowTheInstalmentsAndTheCoPersons)
     EXPECT_NE(Log().find("Movimento Consuntivo N.5 non pu"), std::string::npos) << Log();
 }
 
+// A co-person's part of a payment goes to the instalments of every unit its master holds, usufruct too, after what
+// the co-person paid up to the payment's day (that day's included); an instalment of the excluded kind takes
+// nothing; the parts go to the account's chapter of instalments.
+TEST_P(DerivatiTest, ACoPersonsPartFollowsTheInstalmentsOfEveryUnitOfItsMaster)
+{
+    Base();
+    Capitolo(44, "Rate vecchie", "R");
+    Capitolo(45, "Versamento", "V");
+    Capitolo(46, "Rate", "R");
+    Sql({"update Gestioni set idCapRate=46 where idGestione=3",
+         "update Subentri set idUsufruttuario=101 where idSubentro=2",
+         "update Persone set bCoPersone=1 where idPersona=101",
+         "insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore,Somma) values(1,101,201,1,1)",
+         "insert into Rate(idRata,idGestione,Data,TipoRata) values(1,3,'2023-02-01',0)",
+         "insert into Rate(idRata,idGestione,Data,TipoRata) values(2,3,'2023-03-01',3)",
+         "insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata) values(3,1,201,1,30)",
+         "insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata) values(3,1,201,2,40)",
+         "insert into RateTotali(idGestione,idRata,idPersona,idUnita,Rata) values(3,2,201,1,500)"});
+    Movimento(1, 1, 1, 45, "70", ",idPersona,DataPagamento", ",101,'2023-04-01'");
+    Movimento(2, 2, 1, 46, "30", ",idPersona,idUnita,DataPagamento", ",201,1,'2023-04-01'");
+    Contesto("1");
+    ASSERT_EQ(AggiornaMovimentiDerivati(Gestione, "'V','P','B'"), 1) << Log();
+    EXPECT_EQ(RigheMostrate("select idPersona,idUnita,idCapitolo,cast(round(Importo*100) as integer) from Movimenti "
+                            "where idMovimentoBase=1 order by Derivato"),
+              (std::vector<std::string>{"201 | 2 | 46 | 7000"}))
+        << Log();
+}
+
 // A payment's paid parts go with its shares to the cent; an advance takes the advances' chapter; an instalment with
 // no unit stops the split and both are told.
 TEST_P(DerivatiTest, APaymentsPartsGoWithItsSharesAndWhatCannotBeSplitIsTold)
@@ -330,6 +379,56 @@ TEST_P(DerivatiTest, AutomaticReadings)
     EXPECT_NE(Log().find("la lettura 1 di destinazione \xE8 compresa tra A=0 e B=2"), std::string::npos) << Log();
     Exec("update Tabelle set DallaLettura=3 where idTabella=20");
     EXPECT_EQ(RicalcolaSommeLetture(Gestione), 1) << Log();
+}
+
+// Each mode of an automatic reading reads its own source and writes its own target: mode 2 copies reading A to
+// reading B, mode 3 adds up readings A to B into the actual (its budget pass keeps the budget's), mode 4 does so with
+// the meters; a mode past 5 is none.
+TEST_P(DerivatiTest, EachModeOfAnAutomaticReadingWritesItsTargetFromItsSource)
+{
+    Base();
+    Contesto("0,1");
+    const std::string lettura = "insert into Letture(idEsercizio,idTabella,idUnita,Tipo,Lettura) values(2,20,";
+    const std::string contatore = "insert into Contatori(idEsercizio,idTabella,idUnita,Tipo,Contatore) values(2,20,";
+    struct Caso {
+        int passo, modo, a, b;
+        const char* letture;  // the readings of unit 1 afterwards, by kind
+    };
+    const Caso casi[] = {
+        {1, 2, 3, 6, "0 | 500,0000;1 | 500,0000;2 | 40,0000;3 | 90,0000;6 | 90,0000;"},
+        {1, 3, 2, 3, "0 | 500,0000;1 | 130,0000;2 | 40,0000;3 | 90,0000;"},
+        {0, 3, 2, 3, "0 | 500,0000;1 | 500,0000;2 | 40,0000;3 | 90,0000;"},
+        {1, 4, 4, 5, "0 | 500,0000;1 | 42,0000;2 | 40,0000;3 | 90,0000;"},
+        {1, 6, 2, 3, "0 | 500,0000;1 | 500,0000;2 | 40,0000;3 | 90,0000;"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.modo * 10 + c.passo);
+        Sql({"delete from Letture where Tipo>1", "delete from Contatori",
+             "update Letture set Lettura=500 where idUnita=1", lettura + "1,2,40)", lettura + "1,3,90)",
+             contatore + "1,4,30)", contatore + "1,5,12)"});
+        EXPECT_EQ(CalcolaLetturaAutomatica(Gestione, 20, c.passo, c.modo, c.a, c.b), c.modo <= 5 ? 1 : 0);
+        std::string letture;
+        for (const std::string& riga : RigheMostrate("select Tipo,Lettura from Letture where idUnita=1 order by Tipo"))
+            letture += riga + ";";
+        EXPECT_EQ(letture, c.letture);
+    }
+}
+
+// A group's sums of readings take its own units and those of the groups below it (its path, a dot, more), not those of
+// a group whose path only starts like its own; they are made when only the actual is in scope too.
+TEST_P(DerivatiTest, AGroupsReadingsSumTakesItsUnitsAndThoseOfTheGroupsBelow)
+{
+    Base();
+    Sql({"insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase) values(11,1,'5','Cinque',11)",
+         "insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase) values(12,1,'5.1','Sotto',11)",
+         "insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase) values(14,1,'51','Accanto',14)",
+         "insert into GruppiUnita(idGruppo,idUnita) values(11,1)", "insert into GruppiUnita(idGruppo,idUnita) values(12,2)",
+         "insert into GruppiUnita(idGruppo,idUnita) values(14,3)"});
+    Contesto("1");
+    ASSERT_EQ(RicalcolaSommeLetture(Gestione), 1) << Log();
+    EXPECT_EQ(RigheMostrate("select idGruppo,cast(X as integer) from LettureSomma where idTabella=20 and Tipo=1 "
+                            "order by idGruppo"),
+              (std::vector<std::string>{"10 | 1000", "11 | 800", "12 | 300", "14 | 200"}));
 }
 
 // An automatic reading keeps its digits on every database: the difference at the most a double keeps exactly is

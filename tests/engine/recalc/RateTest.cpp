@@ -147,6 +147,21 @@ TEST_P(RateTest, BalancesAndAdvancesOnThemFollowTheirQuotasToTheCent)
     }
 }
 
+// An account whose instalments follow the actual divides the actual balances, not the ones carried from the year
+// before.
+TEST_P(RateTest, AnActualPlanDividesTheActualBalancesWithoutTheCarriedOnes)
+{
+    Piano("0", {"1", "1"});
+    Sql({"delete from SaldiTabelle", "update Gestioni set bRateConsuntivo=" + Engine->SqlTrue() + " where idGestione=3",
+         "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(21,2,'Saldi','S',0)",
+         "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idGruppo,idPersona,Saldo,ProAff) "
+         "values(1,3,1,20,10,101,-60,0)",
+         "insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idGruppo,idPersona,Saldo,ProAff) "
+         "values(1,3,1,21,10,101,-30,0)"});
+    ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
+    EXPECT_EQ(Colonna("Rata"), (std::vector<std::string>{"30", "30"}));
+}
+
 // A balance charged on the first deadline alone keeps there the part below the cent that each holder's share left
 // over: owner and tenant of half each owe 30.005.
 TEST_P(RateTest, TheRestOfABalanceOnTheFirstDeadlineAloneStaysOnIt)

@@ -638,10 +638,13 @@ TEST_P(RicalcoloGestioneTest, EachStepRunsOnTheRunsOfTheBatchItsPlaceNames)
         SCOPED_TRACE(std::to_string(c.prima) + std::to_string(c.ultima));
         Exec("update Voci set Finale=0 where idVoce=81");
         Exec("insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,Saldo) values(1,null,1,20,5)");
+        Exec("delete from Solleciti");
         clsOpzioniRicalcolo o = Opzioni(1);
         o.bPrima = c.prima;
         o.bUltima = c.ultima;
         ASSERT_EQ(RicalcolaGestione(Gestione, o), 1) << Utf8Log();
+        // The reminders take the instalments due on every run.
+        EXPECT_EQ(Importo("select sum(Importo) from Solleciti where Tipo=0"), 12000000);
         EXPECT_EQ(Importo("select Finale from Voci where idVoce=81"), c.ultima ? 10000000 : 0);
         EXPECT_EQ(Int("select count(*) from SaldiTabelle where idGestione is null"), c.ultima ? 0 : 1);
         Exec("delete from SaldiTabelle where idGestione is null");
@@ -661,6 +664,38 @@ TEST_P(RicalcoloGestioneTest, EachStepRunsOnTheRunsOfTheBatchItsPlaceNames)
     }
 }
 
+// The first run of a batch reads the readings again though it is not the last; a run neither first nor last checks
+// the entries divided by hand.
+TEST_P(RicalcoloGestioneTest, AFirstRunReadsTheReadingsAgainAndEveryRunChecksTheEntriesDividedByHand)
+{
+    StradaMaestra();
+    ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
+    Exec("update Letture set Lettura=700 where idUnita=1");
+    clsOpzioniRicalcolo o = Opzioni(1);
+    o.bPrima = true;
+    o.bUltima = false;
+    Gestione.RigheLog.Clear();
+    ASSERT_EQ(RicalcolaGestione(Gestione, o), 1) << Utf8Log();
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1 and idUnita=1"), -5833300);
+    // A run neither first nor last makes the groups' units again.
+    Exec("delete from GruppiUnitaExp where idUnita=3");
+    o.bPrima = false;
+    Gestione.RigheLog.Clear();
+    ASSERT_EQ(RicalcolaGestione(Gestione, o), 1) << Utf8Log();
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1 and idUnita=3"), -1666700);
+
+    Sql({"insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno) values(37,2,'A mano','M',1)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data) "
+         "values(7,2,3,1,7,0,37,100,'2023-06-10')",
+         "insert into ImportiDerivati(idMovimento,idCapitolo,Importo,Ordine) values(7,30,90,1)"});
+    Gestione.RigheLog.Clear();
+    static_cast<void>(RicalcolaGestione(Gestione, o));
+    EXPECT_NE(Utf8Log().find("Verifica il Movimento N.7 del Consuntivo perch\xC3\xA9 ha importi divisi per "
+                             "-90,00000\xE2\x82\xAC invece di 100,00000\xE2\x82\xAC"),
+              std::string::npos)
+        << Utf8Log();
+}
+
 // An amount the allocation cannot bring to anybody is named with its entry and its cause, also within the
 // tolerance, and never as a rounding; each case on its own, the rest of the account allocated.
 TEST_P(RicalcoloGestioneTest, AnEntryTheAllocationCannotReachIsNamedWithItsCause)
@@ -677,7 +712,9 @@ TEST_P(RicalcoloGestioneTest, AnEntryTheAllocationCannotReachIsNamedWithItsCause
          "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,Competenza,ValPro,ValAff,ValUsu,Segno) "
          "values(33,2,'Indefinito','U',20,'I',100,0,0,1)",
          "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
-         "values(35,2,'Ascensore','U',21,10,100,0,0,1)"});
+         "values(35,2,'Ascensore','U',21,10,100,0,0,1)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Segno) values(36,2,'Diviso','D',1)",
+         "insert into CapitoliDerivati(idCapitolo,idDerivato,Valore,Importo,Ordine) values(36,32,1,0,1)"});
     struct Caso {
         int capitolo;
         const char* unita;
@@ -702,6 +739,9 @@ TEST_P(RicalcoloGestioneTest, AnEntryTheAllocationCannotReachIsNamedWithItsCause
         {35, "null", "null", "12.5",
          inizio + "12,50 \xE2\x82\xAC sul Capitolo \"Ascensore\" (Tabella \"Scale\", Gruppo \"Tutti\") non \xC3\xA8 "
                   "ripartito: la Tabella non ha Millesimi o Letture per le Unit\xC3\xA0 del Gruppo.\n"},
+        {36, "null", "null", "12.5",
+         "errore\tIl Movimento n. 2/1 (consuntivo) di 12,50 \xE2\x82\xAC sul Capitolo \"Senza tabella\" non \xC3\xA8 "
+         "ripartito: il Capitolo non \xC3\xA8 associato ad una Tabella.\n"},
         {31, "4", "101", "12.5",
          inizio + "12,50 \xE2\x82\xAC sul Capitolo \"Spese personali\" (Tabella \"Generale\") non \xC3\xA8 ripartito: "
                   "l'Unit\xC3\xA0 Immobiliare non ha Subentri (proprietari, affittuari) a cui addebitarlo.\n"},
@@ -717,6 +757,8 @@ TEST_P(RicalcoloGestioneTest, AnEntryTheAllocationCannotReachIsNamedWithItsCause
         EXPECT_EQ(RicalcolaGestione(Gestione, seconda), 0) << c.riga;
         const std::string log = Utf8Log();
         EXPECT_NE(log.find(c.riga), std::string::npos) << log;
+        // The entry is named once, with its one cause.
+        EXPECT_EQ(log.find(inizio, log.find(inizio) + 1), std::string::npos) << log;
         EXPECT_EQ(log.find("Arrotondamento"), std::string::npos) << log;
         // The rest is allocated as without the entry.
         EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle where Tipo=1 and idPersona=103"), -2000000) << c.riga;
@@ -810,6 +852,9 @@ TEST_P(RicalcoloGestioneTest, AShareNoHolderCanTakeIsNamedWithItsEntryAndUnit)
         {"coobbligati senza quote", true, k1Gen2023,
          {"insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore) values(1,103,102,0)"},
          {"delete from CoPersone"}, ""},
+        {"coobbligati senza quote indicate", true, k1Gen2023,
+         {"insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore) values(1,103,102,null)"},
+         {"delete from CoPersone"}, ""},
         {"un buco", false, k1Gen2023, {"update Subentri set UniAl='2023-06-30' where idSubentro=2"},
          {"update Subentri set UniAl='2023-12-31' where idSubentro=2"},
          "l'Unit\xC3\xA0 Immobiliare \"A2:Due\"" + senza + "01/07/2023 al 31/12/2023."},
@@ -848,6 +893,8 @@ TEST_P(RicalcoloGestioneTest, AShareNoHolderCanTakeIsNamedWithItsEntryAndUnit)
             Exec(s);
     }
     Gestione.InizioGes = k1Gen2023;
+    // A group entry's days beyond the account's, on either side, are the account's own.
+    Exec("update Movimenti set MovDataDal='2022-12-01',MovDataAl='2024-01-31' where idMovimento=2");
     Gestione.RigheLog.Clear();
     ASSERT_EQ(RicalcolaGestione(Gestione, Opzioni(1)), 1) << Utf8Log();
 }

@@ -161,6 +161,37 @@ TEST_P(SaldiTest, AnExceptionRedistributesTheSharesOfAPeriod)
     EXPECT_EQ(Importo("select Saldo from SaldiTabelle where idPersona=7"), 120000);
 }
 
+// An exception reaches the balances of its own period and table only: not a later period of the same owner with a
+// tenant, not another table.
+TEST_P(SaldiTest, AnExceptionReachesOnlyItsPeriodAndItsTable)
+{
+    Base();
+    const std::string eccezione = "insert into Eccezioni(idEsercizio,idSubentro,idTabella,ProPro,ProAff,ProUsu,AffPro,"
+                                  "AffAff,AffUsu,UsuPro,UsuAff,UsuUsu) values(2,";
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(7,1,'Inquilino')",
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(8,1,'Affittuario')",
+         "update Subentri set UniAl='2023-06-30' where idSubentro=1",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,idAffittuario,UniDal,UniAl) "
+         "values(9,1,101,7,'2023-07-01','2023-12-31')",
+         "update Subentri set idAffittuario=8 where idSubentro=2",
+         "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(21,2,'Scale','M',0)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(31,2,'Scale','U',21,10,100,0,0,1)",
+         "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo) "
+         "values(2,3,1,98,0,31,1)",
+         "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo) "
+         "values(2,3,1,99,0,30,1)",
+         eccezione + "1,20,50,50,0,0,100,0,0,0,100)", eccezione + "2,20,50,50,0,0,100,0,0,0,100)"});
+    Totale(1, "10", "2");
+    Totale(2, "10");
+    Exec("insert into Totali(Tipo,idGestione,idTabella,idGruppo,idUnita,TotalePro,TotaleAff,TotaleUsu) "
+         "values(1,3,21,10,2,10,0,0)");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(RigheMostrate("select idTabella,idPersona,cast(round(Saldo*100) as integer) from SaldiTabelle where "
+                            "idPersona in(7,8) order by idTabella,idPersona"),
+              (std::vector<std::string>{"20 | 7 | 101", "20 | 8 | 500"}));
+}
+
 TEST_P(SaldiTest, ARefusedExceptionLeavesTheBalancesAsTheyWere)
 {
     Base();
@@ -186,7 +217,7 @@ TEST_P(SaldiTest, ARefusedExceptionLeavesTheBalancesAsTheyWere)
     EXPECT_EQ(Int("select count(*) from Eccezioni"), 3);
 
     // A row of quotas summing to zero, or holding a negative quota, is refused as well.
-    for (const char* quote : {"1,-1,0,0,1,0,0,0,1", "0,0,0,0,1,0,0,0,1"}) {
+    for (const char* quote : {"1,-1,0,0,1,0,0,0,1", "2,0,-1,0,1,0,0,0,1", "0,0,0,0,1,0,0,0,1"}) {
         SCOPED_TRACE(quote);
         Sql({"delete from Eccezioni", std::string("insert into Eccezioni(idEsercizio,idSubentro,ProPro,ProAff,ProUsu,"
                                                   "AffPro,AffAff,AffUsu,UsuPro,UsuAff,UsuUsu) values(2,1,") +
@@ -265,6 +296,38 @@ TEST_P(SaldiTest, AnOwnerSinceAnEarlierYearExemptForTheYearKeepsNothing)
     EXPECT_EQ(Int("select count(*) from SubentriSaldi where DataDal='2020-05-01'"), 1);
 }
 
+// An exemption from a day of an earlier year covers this year whole, no more.
+TEST_P(SaldiTest, AnOwnerSinceAnEarlierYearExemptSinceThenKeepsNothingAndMovesNoMore)
+{
+    EsenteDaAnniPrima("'2022-06-01'");
+    EXPECT_EQ(X("idUnita=1"), 0);
+    EXPECT_EQ(X("idUnita=2"), 3000000 + 2737500);
+    EXPECT_EQ(X("idUnita=3"), 1000000 + 912500);
+    EXPECT_EQ(Importo("select sum(Saldo) from SaldiTabelle"), 7650000);
+}
+
+// An owner exempt for the year who sells in June is exempt of his share of his own days alone: his tenant keeps hers,
+// the buyer his, the others share his days.
+TEST_P(SaldiTest, AnExemptionTakesOnlyTheExemptHoldersShareOfHisOwnDays)
+{
+    Base();
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(7,1,'Inquilina')",
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(8,1,'Affittuario')",
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(104,1,'Compratore')",
+         "update Subentri set UniAl='2023-06-30',idAffittuario=7 where idSubentro=1",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) "
+         "values(9,1,104,'2023-07-01','2023-12-31')",
+         "update Subentri set idAffittuario=8 where idSubentro=2",
+         "insert into EsenzioniRiparto(idEsercizio,idPersona,EszQuota,Ordine) values(2,101,100,1)"});
+    Totale(1, "365", "20");
+    Totale(2, "300", "30");
+    Totale(3, "100");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(RigheMostrate("select idPersona,cast(round(sum(Saldo)*100) as integer) from SaldiTabelle group by "
+                            "idPersona order by idPersona"),
+              (std::vector<std::string>{"7 | 992", "8 | 3000", "102 | 43575", "103 | 14525", "104 | 19408"}));
+}
+
 TEST_P(SaldiTest, AnOwnerSinceAnEarlierYearExemptFromJulyMovesTheYearsLastDays)
 {
     EsenteDaAnniPrima("'2023-07-01'");
@@ -332,6 +395,11 @@ TEST_P(SaldiTest, AnUndatedEntryStartsAsTheDefaultsSayAndAPeriodStopsAtTheYearsE
          "values(2,3,1,1,0,30,100,'2023-07-01')",
          "insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,MovDataDal,MovDataAl) "
          "values(2,3,0,1,0,30,100,'2023-10-01','2024-03-31')"});
+    // Entries of a person or of a unit, outside the allocation, keep no start of their own.
+    for (const char* chi : {"idPersona", "idUnita"})
+        Exec(std::string("insert into Movimenti(idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,Data,") +
+             chi + ",bNonRipartire) values(2,3,1," + (chi[2] == 'P' ? "2" : "3") + ",0,30,5,'2023-04-01',1," +
+             Engine->SqlTrue() + ")");
     for (const auto& [tipo, dal] : {std::pair{0, "2023-01-01"}, std::pair{1, "2023-07-01"}}) {
         Sql({"delete from Defaults", "insert into Defaults(TipoMovDataDal) values(" + std::to_string(tipo) + ")"});
         Contesto("1");
@@ -347,6 +415,7 @@ TEST_P(SaldiTest, AnUndatedEntryStartsAsTheDefaultsSayAndAPeriodStopsAtTheYearsE
                   1)
             << tipo;
     }
+    EXPECT_EQ(Int("select count(*) from Movimenti where Numero in(2,3) and MovDataDal is null"), 2);
 }
 
 // Periods that contain, cross and share a start with one another are cut at every boundary, each part worth the

@@ -41,6 +41,7 @@ TEST_P(VerificaArchiviTest, ProblemsAreListedAndTheRepairsStay)
          "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,idUnita,"
          "MovDataDal,MovDataAl) values(1,2,3,1,1,0,30,10,0,'2023-05-01','2023-04-01')",
          "update Subentri set UniDal=null where idSubentro=1",
+         "update Subentri set UniDal='1985-06-01' where idSubentro=2",
          // Problems: an entry without chapter, a chapter of a shared competence without group, a unit without
          // periods, a group without units beside a group with a null base, a registration without causal.
          "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo) "
@@ -65,7 +66,8 @@ TEST_P(VerificaArchiviTest, ProblemsAreListedAndTheRepairsStay)
     EXPECT_EQ(Text("select MovDataAl from Movimenti where idMovimento=1"), "<null>");
     EXPECT_EQ(Int("select count(*) from Movimenti where bNoStato=" + f + " and bIgnora=" + f), 2);
     EXPECT_EQ(Text("select idBase from Gruppi where idGruppo=11"), "<null>");
-    EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=1 and UniDal<'1992-01-02'"), 1);
+    // A period without its start, or starting before the earliest day, starts on that day.
+    EXPECT_EQ(Int("select count(*) from Subentri where idSubentro in(1,2) and UniDal='1992-01-01'"), 2);
 }
 
 TEST_P(VerificaArchiviTest, AnEntrysZeroIdsBecomeNullAndItsNullNumbersAndFlagsZero)
@@ -304,6 +306,66 @@ TEST_P(VerificaArchiviTest, CarriedBalancesThatDifferEitherWayAreTold)
                   detto)
             << Utf8Log();
     }
+}
+
+// A shared chapter's entry with its unit alone, a chapter on a group of another condominium, a registration whose
+// causal was deleted are each told under their title; an advance's entry loses its unit.
+TEST_P(VerificaArchiviTest, EachRowAtTheEdgeOfItsCheckIsToldUnderItsTitle)
+{
+    Base();
+    const std::string f = Engine->SqlFalse();
+    Sql({"insert into Condomini(idCondominio,Nome) values(7,'Secondo')",
+         "insert into Gruppi(idGruppo,idCondominio,Path,Nome,idBase) values(99,7,'0','Altrui',99)",
+         "insert into GruppiUnita(idGruppo,idUnita) values(99,1)",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,Competenza) "
+         "values(34,2,'Comune','U',20,10,'A')",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,Competenza) "
+         "values(38,2,'Altro gruppo','U',20,99,'A')",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella) values(39,2,'Acconto','B',20)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,idUnita) "
+         "values(27,2,3,1,27,0,34,10,1)",
+         "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,idUnita,"
+         "idPersona) values(28,2,3,1,28,0,39,10,2,102)",
+         "insert into Conti(idConto,idCondominio,Nome,Tipo) values(61,1,'Banca',0)",
+         "insert into MovCC(idCondominio,idConto,idEsercizio,idEsercizioReg,idCausale,Importo,Data,IgnoraMovCC) "
+         "values(1,61,2,2,77,7,'2023-03-02'," + f + ")"});
+    Contesto();
+    EXPECT_EQ(VerificaArchiviGestione(Gestione, false), 0);
+    EXPECT_EQ(Errori(), "I seguenti Capitoli devono essere associati ad un Gruppo:\nAltro gruppo\n"
+                        "I seguenti Movimenti sono erroneamente associati ad una Persona e/o ad un'Unit\u00E0 "
+                        "Immobiliare perch\u00E9 il relativo Capitolo non ha competenza personale:\nConsuntivo - N.27 - "
+                        "Comune\n"
+                        "Ci sono registrazioni di c/c senza causale:\n02/03/2023 - 7\n")
+        << Utf8Log();
+    EXPECT_EQ(RigheMostrate("select idPersona,coalesce(idUnita,0) from Movimenti where idMovimento=28"),
+              std::vector<std::string>{"102 | 0"});
+}
+
+// The previous year's closing balances carried are those of its tables apart from the calculated ones, except a
+// calculated table of balances.
+TEST_P(VerificaArchiviTest, TheCarriedBalancesLeaveOutOnlyTheCalculatedTablesNotOfBalances)
+{
+    Base();
+    Sql({"insert into Esercizi(idEsercizio,idCondominio,Descrizione,Inizio,Fine) values(1,1,'2022','2022-01-01',"
+         "'2022-12-31')",
+         "insert into Gestioni(idGestione,idCondominio,idEsercizio,Descrizione,Stato) values(7,1,1,'Prima',6)",
+         "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(80,1,'Generale','M')",
+         "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,TipoCalcolo) values(81,1,'Di saldi','C','S')",
+         "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,TipoCalcolo) values(82,1,'Calcolata','C','M')",
+         "insert into SaldiTabelle(Tipo,idGestione,idTabella,Saldo) values(1,7,80,10)",
+         "insert into SaldiTabelle(Tipo,idGestione,idTabella,Saldo) values(1,7,81,3)",
+         "insert into SaldiTabelle(Tipo,idGestione,idTabella,Saldo) values(1,7,82,100)",
+         "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(21,2,'Saldi','S')",
+         "insert into SaldiTabelle(Tipo,idGestione,idTabella,Saldo) values(1,3,21,13)",
+         "update Esercizi set idFromEse=1 where idEsercizio=2"});
+    Contesto();
+    ASSERT_EQ(VerificaRiportoSaldi(Gestione), 1);
+    EXPECT_EQ(Utf8Log(), "");
+    Exec("update SaldiTabelle set Saldo=10 where idTabella=21");
+    Gestione.RigheLog.Clear();
+    ASSERT_EQ(VerificaRiportoSaldi(Gestione), 1);
+    EXPECT_NE(Utf8Log().find("attuali = 10,00  precedenti = 13,00  differenza = -3,00 \u20AC"), std::string::npos)
+        << Utf8Log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, VerificaArchiviTest, ::testing::Values("SQLite", "PostgreSQL"),

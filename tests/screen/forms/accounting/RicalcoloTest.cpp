@@ -606,6 +606,41 @@ TEST_P(RicalcoloFormTest, ALogLineWithoutALevelShowsWholeUnderTipo)
     });
 }
 
+// At the end of a run the bar is full, and a level written in capitals is marked as its level.
+TEST_P(RicalcoloFormTest, AFinishedRunFillsTheBarAndALevelInCapitalsIsMarked)
+{
+    Apri([&](TfrmRicalcolo& form) {
+        form.cmdTuttiNoClick();
+        form.GestioniScelte.AddCopies(idGestione, 1);
+        Gestione.RigheLog.AddCopies(clsString("Archivi verificati"), 1);
+        Gestione.RigheLog.AddCopies(clsString("Avviso\tda leggere"), 1);
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        EXPECT_GT(form.bar->maximum(), 0);
+        EXPECT_EQ(form.bar->Position(), form.bar->maximum());
+        ASSERT_GE(form.lst->topLevelItemCount(), 2);
+        const QTreeWidgetItem* avviso = form.lst->topLevelItem(1);
+        EXPECT_EQ(avviso->text(0).toStdString(), "Avviso");
+        EXPECT_EQ(avviso->text(1).toStdString(), "da leggere");
+        EXPECT_EQ(avviso->data(0, Qt::UserRole).toInt(), 1);
+        EXPECT_FALSE(avviso->icon(0).isNull());
+    });
+}
+
+// An error whose level stands after a line break is an error still: the run is not told completed.
+TEST_P(RicalcoloFormTest, AnErrorLevelAfterALineBreakFailsTheRun)
+{
+    Apri([&](TfrmRicalcolo& form) {
+        form.cmdTuttiNoClick();
+        form.GestioniScelte.AddCopies(idGestione, 1);
+        Gestione.RigheLog.AddCopies(clsString("\nerrore\tArchivio non letto"), 1);
+        Messaggio();
+        support::Click(form.cmdRicalcola);
+        EXPECT_FALSE(form.bEsito);
+    });
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Errore durante il ricalcolo"});
+}
+
 // A clean run of one account whose log holds a warning stays open on it, told completed: there is a line to read.
 TEST_P(RicalcoloFormTest, ACleanRunWithAWarningStaysOpenOnItsLog)
 {
