@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,6 +68,34 @@ TEST(Proporziona, TheWholeCopiesAndZeroEmpties)
     EXPECT_EQ(p.Pagamento.DataPagamento, 0);
 }
 
+// Each paid column of a part: scaled from the whole, or the part's own full figure where the whole was paid in full.
+TEST(Proporziona, EachColumnPaidInFullByTheWholeIsPaidInFullByThePart)
+{
+    clsMovimento w = Intero(0.10, 0.03);
+    clsPagamento& wp = w.Pagamento;
+    wp.Pagato = C(0.07);
+    wp.PagatoEse = C(0.07);
+    wp.PagatoGes = C(0.05);
+    wp.PagatoRit = C(0.03);
+    wp.PagatoRitEse = C(0.01);
+    wp.PagatoRitGes = C(0.03);
+    wp.Acconti = C(0.07);
+    wp.AccontiEse = C(0.03);
+    wp.AccontiGes = C(0.07);
+    clsMovimento p = w;
+    p.Importo = C(0.05);
+    p.Proporziona(w);
+    // Withheld 0.015 -> 0.02, net 0.03; 0.07 scaled would be 0.04.
+    EXPECT_EQ(p.Ritenuta, C(0.02));
+    const clsPagamento& pp = p.Pagamento;
+    const std::vector<std::pair<db::Currency, double>> colonne = {
+        {pp.Pagato, 0.03},   {pp.PagatoEse, 0.03},    {pp.PagatoGes, 0.03},    {pp.PagatoRit, 0.02},
+        {pp.PagatoRitEse, 0.01}, {pp.PagatoRitGes, 0.02}, {pp.Acconti, 0.04}, {pp.AccontiEse, 0.02},
+        {pp.AccontiGes, 0.04}};
+    for (std::size_t i = 0; i < colonne.size(); ++i)
+        EXPECT_EQ(colonne[i].first, C(colonne[i].second)) << i;
+}
+
 TEST(Pagamento, AYearBefore2000LoadsAsZero)
 {
     clsPagamento p;
@@ -81,6 +110,12 @@ TEST(Pagamento, AYearBefore2000LoadsAsZero)
     clsPagamento dopo(copia);
     EXPECT_EQ(dopo.AnnoF24, 0);
     EXPECT_EQ(dopo.MeseF24, 0);
+    clsPagamento limite;
+    limite.AnnoF24 = 2000;
+    limite.MeseF24 = 5;
+    limite.RegolaAnno();
+    EXPECT_EQ(limite.AnnoF24, 2000);
+    EXPECT_EQ(limite.MeseF24, 5);
 }
 
 TEST(Movimento, DescriptionAndCoPersonsOfOne)

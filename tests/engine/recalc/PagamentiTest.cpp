@@ -5,8 +5,13 @@
 #include "engine/common/Progress.h"
 #include "engine/ports/Attesa.h"
 #include "engine/routines/AggiornaPagamenti.h"
+#include "engine/routines/Movimento.h"
+#include "engine/data/DbFunctions.h"
+#include "engine/platform/db/DateTime.h"
+#include "engine/platform/db/TDataSet.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -70,6 +75,28 @@ TEST_P(PagamentiTest, EachEntrysPaymentsBySignKindAndPeriod)
     EXPECT_EQ(Riga(5), "0 0 0 0 0 200 200 200 0 <null>/<null>");
     EXPECT_EQ(Int("select count(*) from Movimenti where idMovimento=5 and DataPagRit='2023-06-01'"), 1);
     EXPECT_EQ(Riga(6), "10 0 0 10 10 0 0 0 0 <null>/<null>");
+}
+
+// An entry read from the archive without payment dates takes them from what it holds: a payment its own date, a
+// withholding paid the payment's date; a payment alone leaves the withholding's date empty.
+TEST_P(PagamentiTest, AnEntryReadWithoutPaymentDatesTakesThemFromWhatItHolds)
+{
+    Pagamenti();
+    Exec("update Movimenti set Data='2023-03-01',Pagato=100 where idMovimento=4");
+    Exec("update Movimenti set Pagato=0,PagatoRit=200,DataPagamento='2023-06-01' where idMovimento=5");
+    const auto pagamento = [](int id) {
+        std::unique_ptr<db::TDataSet> riga(
+            DbQuery("select * from Movimenti where idMovimento=" + std::to_string(id), false));
+        if (riga == nullptr || riga->Eof())
+            return clsPagamento();
+        return clsMovimento(riga.get()).Pagamento;
+    };
+    const clsPagamento pagato = pagamento(4);
+    EXPECT_EQ(pagato.DataPagamento, db::EncodeDateTime({2023, 3, 1}).Val);
+    EXPECT_EQ(pagato.DataPagRit, 0);
+    const clsPagamento ritenuto = pagamento(5);
+    EXPECT_EQ(ritenuto.DataPagamento, db::EncodeDateTime({2023, 6, 1}).Val);
+    EXPECT_EQ(ritenuto.DataPagRit, db::EncodeDateTime({2023, 6, 1}).Val);
 }
 
 TEST_P(PagamentiTest, TheAccountWritesOnlyWhatChangedAndANullPagato)

@@ -390,6 +390,41 @@ TEST_P(AperturaTest, ABalanceNoteKeepsAnAccentedNameWithAQuote)
     EXPECT_EQ(Importo(base), 15000);
 }
 
+// A long name is cut to what the year keeps; balances stay behind when the run does not carry them, whatever the
+// accounts ask; an account that carries its personal budget gives that choice and those chapters to its new one.
+TEST_P(AperturaTest, TheRunsOptionsAndTheAccountsChoicesDecideWhatIsCarried)
+{
+    Archivio({"update Gestioni set bRiportaPersonaliPre=1 where idGestione=5"});
+    const std::string nome = "Esercizio 2025 " + std::string(40, 'x') + "fine oltre";
+    RispondiTutti();
+    ASSERT_TRUE(modulo_->AperturaEsercizio(vornbase::clsString(nome.c_str()), Giorno(2025, 1, 1), Giorno(2025, 12, 31),
+                                           true, true, true, false, true, true, true, db::Currency::FromScaled(11000),
+                                           true));
+    vcl::SetModalAnswerer({});
+    const std::string n = std::to_string(Nuovo());
+    EXPECT_EQ(Text("select Descrizione from Esercizi where idEsercizio=" + n), nome.substr(0, 50));
+    EXPECT_EQ(Int("select count(*) from Movimenti where Tipo=1 and idEsercizio=" + n), 0);
+    const std::string ordinaria = std::to_string(Destinazione("Ordinaria"));
+    const std::string personali = "select count(*) from Gestioni where bRiportaPersonaliPre<>0 and idGestione=";
+    EXPECT_EQ(Int(personali + ordinaria), 1);
+    EXPECT_EQ(Int(personali + std::to_string(Destinazione("Lavori tetto"))), 0);
+    EXPECT_EQ(Importo("Tipo=0 and idFromGes=5 and idGestione=" + ordinaria +
+                      " and idCapitolo=" + std::to_string(CopiaCapitolo(58))),
+              330000);
+}
+
+// Two old accounts carried into one new account: each balance is found again by its own old account.
+TEST_P(AperturaTest, TwoOldAccountsCarryTheirOwnBalancesIntoOneNewAccount)
+{
+    Archivio({"insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idPersona,Saldo) values(1,5,2,10,101,2.5)"});
+    ASSERT_TRUE(Apri());
+    const std::string base = "Tipo=1 and idUnita=2 and idPersona=101 and idCapitolo=" +
+                             std::to_string(CopiaCapitolo(50)) +
+                             " and idGestione=" + std::to_string(Destinazione("Ordinaria"));
+    EXPECT_EQ(Importo(base + " and idFromGes=3"), 15000);
+    EXPECT_EQ(Importo(base + " and idFromGes=5"), 25000);
+}
+
 TEST_P(AperturaTest, TheBudgetIsIncreasedAndNumberedAcrossAccounts)
 {
     Archivio();

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <tuple>
 #include <utility>
@@ -1278,11 +1279,100 @@ TEST_P(RegoleTest, CascadesHappenWholeOrNotAtAll)
     EXPECT_TRUE(CancellaSottogruppi(0));
 }
 
+// Each deletion takes the rows that hang on what goes and only unlinks the rows that name it; the rest stays.
+TEST_P(RegoleTest, ADeletionTakesWhatHangsOnItAndUnlinksWhatOnlyNamesIt)
+{
+    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Rossi')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(51,1,'Verdi')",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(31,1,'2',2)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,idAffittuario,UniDal) "
+              "values(60,31,51,50,'2024-01-01')",
+              "insert into CoPersone(idCondominio,idPersonaMaster,idPersonaSlave,Valore) values(1,51,50,1)",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idPersona) "
+              "values(95,2,3,1,1,0,10,50)",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idMovimentoBase) "
+              "values(96,2,3,1,1,1,4,95)",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idMovimentoBase) "
+              "values(97,2,3,1,2,0,5,95)",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,"
+              "idMovimentoBaseSpese) values(98,2,3,1,3,0,1,95)",
+              "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo,idUnita) "
+              "values(99,2,3,1,4,0,2,30)",
+              "insert into MovCC(idMovCC,idCondominio,idMovimento,Data,Importo) values(80,1,95,'2024-02-01',10)",
+              "insert into Rate(idRata,idGestione,Data,NumeroRata) values(85,3,'2024-03-31',1)",
+              "insert into RateTotali(idRata,idGestione,idMovimento) values(85,3,95)",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(20,2,'Generale','M')",
+              "insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo) values(90,1,2,'Banca','F')",
+              "insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo) values(91,1,2,'Cassa','F')",
+              "insert into Rettifiche(idEsercizio,idDallaVoce,idAllaVoce) values(2,90,91)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella) values(70,2,'Pulizie','U',20)",
+              "insert into Assemblee(idAssemblea,idCondominio,Data) values(110,1,'2024-05-10')",
+              "insert into DelibereAssemblea(idDeliberaAssemblea,idAssemblea,Ordine) values(111,110,1)",
+              "insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea) values(111,1,1,110)",
+              "update Gestioni set idToGes=3 where idGestione=6",
+              "update Esercizi set idToEse=2 where idEsercizio=5",
+              // The second condominium's unit, groups and meeting.
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(40,4,'1',1)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal) values(63,40,51,'2024-01-01')",
+              "insert into Gruppi(idGruppo,idCondominio,Nome) values(45,4,'Scala')",
+              "insert into Gruppi(idGruppo,idCondominio,idBase,Nome) values(46,4,45,'Piano')",
+              "insert into GruppiUnita(idGruppo,idUnita) values(46,40)",
+              "insert into Assemblee(idAssemblea,idCondominio,Data) values(120,4,'2024-06-10')",
+              "insert into VotoDelibera(idDeliberaAssemblea,idPersonaAssemblea,Voto,idAssemblea) values(121,1,1,120)"});
+    const struct {
+        const char* Nome;
+        std::function<bool()> Cancella;
+        // Each query with what it reads after the deletion.
+        std::vector<std::pair<std::string, std::string>> Dopo;
+    } casi[] = {
+        {"movimento", [] { return CancellaDatiMovimento(95); },
+         {{"select count(*) from Movimenti where idMovimento in(96,98)", "0"},
+          {"select count(*) from Movimenti where idMovimento in(95,97,99)", "3"},
+          {"select count(*) from MovCC where idMovimento=95", "0"},
+          {"select count(*) from RateTotali where idRata=85 and idMovimento is null", "1"}}},
+        {"persona", [] { return CancellaDatiPersona(50); },
+         {{"select count(*) from Movimenti where idMovimento=95 and idPersona is null", "1"},
+          {"select count(*) from CoPersone", "0"},
+          {"select count(*) from Subentri where idSubentro=60 and idAffittuario is null and idProprietario=51",
+           "1"}}},
+        {"tabella", [] { return CancellaDatiTabella(20); },
+         {{"select count(*) from Capitoli where idCapitolo=70 and idTabella is null", "1"}}},
+        {"voce", [] { return CancellaDatiVoce(91); }, {{"select count(*) from Rettifiche", "0"}}},
+        {"assemblea", [] { return CancellaDatiAssemblea(110); },
+         {{"select count(*) from VotoDelibera where idAssemblea=110", "0"},
+          {"select count(*) from DelibereAssemblea", "0"}}},
+        {"unita", [] { return CancellaDatiUnita(30); },
+         {{"select count(*) from Movimenti where idMovimento=99", "0"},
+          {"select count(*) from Movimenti where idMovimento=95", "1"}}},
+        {"gestione", [] { return CancellaDatiGestione(3); },
+         {{"select count(*) from Gestioni where idGestione=6 and idToGes is null", "1"},
+          {"select count(*) from Movimenti where idGestione=3", "0"}}},
+        {"esercizio", [] { return CancellaDatiEsercizio(2); },
+         {{"select count(*) from Esercizi where idEsercizio=5 and idToEse is null", "1"},
+          {"select count(*) from Gestioni where idEsercizio=5", "1"}}},
+        {"condominio", [] { return CancellaDatiCondominio(4); },
+         {{"select count(*) from Gestioni where idCondominio=4", "0"},
+          {"select count(*) from Subentri where idUnita=40", "0"},
+          {"select count(*) from GruppiUnita", "0"},
+          {"select count(*) from Gruppi where idCondominio=4", "0"},
+          {"select count(*) from VotoDelibera", "0"},
+          {"select count(*) from Persone where idCondominio=1", "2"}}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        ASSERT_TRUE(caso.Cancella());
+        for (const auto& [sql, atteso] : caso.Dopo)
+            EXPECT_EQ(Text(sql), atteso) << sql;
+    }
+}
+
 TEST_P(RegoleTest, TheMainGroupsTreeStaysInsideItsCondominium)
 {
     Archivio({"insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,bPrincipale) values(40,1,'Condominio',1,1)",
               "insert into Gruppi(idGruppo,idCondominio,idBase,Nome,Ordine) values(41,1,40,'Scala A',1)",
-              "insert into Gruppi(idGruppo,idCondominio,Nome,Ordine) values(43,1,'Box',2)",
+              // A second main group of the condominium loses its mark.
+              "insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,bPrincipale) values(43,1,'Box',2,1)",
               "insert into Gruppi(idGruppo,idCondominio,Nome,Ordine,bPrincipale) values(44,4,'Altro',1,1)",
               "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
               "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(31,4,'1',1)",
@@ -1297,6 +1387,8 @@ TEST_P(RegoleTest, TheMainGroupsTreeStaysInsideItsCondominium)
     EXPECT_EQ(Int("select count(*) from GruppiUnitaExp where idUnita=30"), 2);
     EXPECT_EQ(Int("select count(*) from GruppiUnitaExp where idUnita=30 and idGruppoExp in(40,41)"), 2);
     EXPECT_EQ(Int("select count(*) from Gruppi where bDerivatoPrincipale=1 and idCondominio=1"), 2);
+    EXPECT_EQ(Int("select count(*) from Gruppi where bPrincipale=1 and idCondominio=1"), 1);
+    EXPECT_EQ(Int("select count(*) from Gruppi where bPrincipale=1 and idGruppo=40"), 1);
     EXPECT_EQ(AggiornaGruppi(0), 1);
     EXPECT_EQ(Int("select count(*) from GruppiUnitaExp where idUnita=31"), 1);
     EXPECT_EQ(Int("select count(*) from GruppiUnitaExp where idUnita=30"), 2);
@@ -1378,6 +1470,39 @@ TEST_P(RegoleTest, ExceptionsAndExemptionsNeedTheirOwner)
     Scegli(1);
     esenzioni->Post();
     EXPECT_EQ(Int("select idPersona from EsenzioniRiparto"), 51);
+}
+
+// A refresh for one person sets the units of every period the person holds in any role, one for a unit sets that
+// unit only; the others stay as they were.
+TEST_P(RegoleTest, ARefreshForOnePersonOrOneUnitSetsTheirUnitsOnly)
+{
+    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Anna')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(51,1,'Bruno')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(52,1,'Carla')",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(31,1,'2',2)",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(32,1,'3',3)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal) values(60,30,50,'2024-01-01')",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,idAffittuario,UniDal) "
+              "values(61,31,50,51,'2024-01-01')",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,idUsufruttuario,UniDal) "
+              "values(62,32,52,51,'2024-01-01')"});
+    const auto proprietari = [this] {
+        return Text("select idProprietarioUni from Unita where idUnita=30") + " " +
+               Text("select idProprietarioUni from Unita where idUnita=31") + " " +
+               Text("select idProprietarioUni from Unita where idUnita=32");
+    };
+    // Bruno is the tenant of unit 2 and the usufructuary of unit 3.
+    AggiornaSubentri(1, 51, 0);
+    EXPECT_EQ(proprietari(), "<null> 50 52");
+    EXPECT_EQ(Text("select Sigla from Unita where idUnita=31"), "2:Anna/Bruno");
+    EXPECT_EQ(Text("select Sigla from Unita where idUnita=32"), "3:Carla:Bruno");
+    Exec("update Unita set idProprietarioUni=null");
+    AggiornaSubentri(0, 0, 30);
+    EXPECT_EQ(proprietari(), "50 <null> <null>");
+    // Tenant of one unit and usufructuary of another: both roles.
+    EXPECT_EQ(Int("select Tipo from Persone where idPersona=51"), 3);
+    EXPECT_EQ(Int("select Tipo from Persone where idPersona=50"), 1);
 }
 
 TEST(RegoleNomiTest, LabelsAndTypeLetters)

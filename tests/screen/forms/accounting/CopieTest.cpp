@@ -109,6 +109,23 @@ TEST_P(CopieTest, DuplicatingTheAccountCopiesEverythingButTheRegistrationsUnderT
     EXPECT_NE(IstanzaForm(clsString("frmGestioni")), nullptr);
 }
 
+// The copies are numbered in the order of the numbers, whatever order the entries were made in; a type with no
+// entries copies nothing and stops nothing.
+TEST_P(CopieTest, DuplicatingNumbersTheCopiesInTheOrderOfTheSourceNumbers)
+{
+    Exec("delete from Movimenti where idGestione=3 and Tipo=0");
+    Exec("update Movimenti set Numero=3-Numero where idGestione=3 and Tipo=1");
+    Rispondi(vcl::IDYES);
+    Rispondi(vcl::IDCANCEL);
+    Messaggio();
+    Gestione.DuplicaGestione();
+    ASSERT_EQ(Messaggi, std::vector<std::string>({"Finito!"}));
+    const int nuova =
+        static_cast<int>(Int("select idGestione from Gestioni where Descrizione='Copia di Ordinaria'"));
+    EXPECT_EQ(Movimenti(nuova), "1/1/10/90 1/2/11/240 ");
+    EXPECT_EQ(Derivati(nuova), "1/1/80/30 1/1/81/60 ");
+}
+
 TEST_P(CopieTest, NoOrAnEmptiedNameCopiesNothing)
 {
     const long long gestioni = Int("select count(*) from Gestioni");
