@@ -2445,7 +2445,13 @@ TEST_P(RegoleTest, UnitsHoldersListsAndGroupsFollowTheirRules)
 // Persons posted while the lists wait show in them once, when the wait ends; a period begun on a new unit posts it.
 TEST_P(RegoleTest, ListsWaitingReadThePersonsOnceAndAPeriodPostsItsNewUnit)
 {
-    Archivio();
+    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Anna')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(51,1,'Bruno')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(52,1,'Carla')",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) "
+              "values(60,30,50,'2019-01-01','2021-12-31')",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal) values(61,30,51,'2022-01-01')"});
     db::TDataSet* proprietari = damCondominio->FindComponent<db::TADOTable>("tblProprietari");
     proprietari->Open();
     db::TDataSet* persone = damCondominio->tblPersone;
@@ -2471,10 +2477,19 @@ TEST_P(RegoleTest, ListsWaitingReadThePersonsOnceAndAPeriodPostsItsNewUnit)
 
     db::TDataSet* unita = damCondominio->FindComponent<db::TADOTable>("tblUnita");
     unita->Open();
-    const int unitaPrima = Int("select count(*) from Unita");
-    unita->Append();
+    // A new period closes the latest one before it the day before it begins.
+    ASSERT_TRUE(LocateId(unita, "idUnita", 30));
     db::TDataSet* subentri = damCondominio->FindComponent<db::TADOTable>("tblSubentri");
     subentri->Open();
+    subentri->Append();
+    SetFieldAsDateTime(subentri, "UniDal", Giorno(2024, 3, 1));
+    SetFieldAsInt(subentri, "idProprietario", 52);
+    subentri->Post();
+    EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=61 and UniAl=" + Data(2024, 2, 29)), 1);
+    EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=60 and UniAl=" + Data(2021, 12, 31)), 1);
+
+    const int unitaPrima = Int("select count(*) from Unita");
+    unita->Append();
     subentri->Append();
     EXPECT_EQ(unita->State(), db::TDataSetState::dsBrowse);
     EXPECT_EQ(Int("select count(*) from Unita"), unitaPrima + 1);
