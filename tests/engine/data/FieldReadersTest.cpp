@@ -22,7 +22,7 @@ protected:
         Ddl("create table Letture (idLettura %ID%, Numero integer, Nome %TEXT%, Importo numeric(19,4), "
             "Data %DATE%, Ora %DATETIME%, bFlag %BOOL%, Testo %TEXT%)");
         Connection.Execute("insert into Letture (Numero, Nome, Importo, Data, Ora, bFlag, Testo) values "
-                           "(7, '  Città  ', 12.3456, '2024-03-05', '2024-03-05 14:07:09', 1, '1e3')");
+                           "(7, '  Città  ', 12.3456, '2024-03-05', '2024-03-05 14:07:09.250', 1, '1e3')");
         Connection.Execute("insert into Letture (Numero) values (null)");
         Letture.SetConnection(&Connection);
         Letture.SetTableName("Letture");
@@ -62,6 +62,7 @@ TEST_P(FieldReadersTest, ReadsTheCurrentRecord)
     EXPECT_EQ(time.GetHour(), 14);
     EXPECT_EQ(time.GetMinute(), 7);
     EXPECT_EQ(time.GetSecond(), 9);
+    EXPECT_EQ(time.GetMilliseconds(), 9250) << "to the millisecond";
     EXPECT_TRUE(GetFieldAsBool(&Letture, "bFlag"));
     EXPECT_FALSE(IsFieldNull(&Letture, "Numero"));
     EXPECT_EQ(GetFieldAsCurrency(&Letture, "Testo").Val, 10000000) << "a text amount read through its float value";

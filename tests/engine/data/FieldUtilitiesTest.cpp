@@ -235,6 +235,20 @@ TEST_P(FieldUtilitiesTest, CopyRecordsOneOrAllWithRenamesAndKey)
     EXPECT_FALSE(CopyRecords(nullptr, destination.get(), skip, false, true, nullptr, "", 0));
 }
 
+// A calculated field of the destination is its rules' to fill: the copy passes it by and the record is posted.
+TEST_P(FieldUtilitiesTest, CopyRecordsPassesTheCalculatedFieldsBy)
+{
+    ASSERT_EQ(DbExecute("insert into Copie (X, Y) values('1','a')"), 1);
+    Data source(DbQuery("select X, Y, 'k' as calNota from Copie", false));
+    Data destination(DbTable("Copie", false));
+    destination->AddCalcField("calNota", db::TFieldType::ftString);
+    destination->Open();
+    vornbase::clsCStrings skip;
+    skip.Add(new clsString("idCopia"));
+    EXPECT_TRUE(CopyRecords(source.get(), destination.get(), skip, true, false, nullptr, "", 0));
+    EXPECT_EQ(Scalar("select count(*) from Copie where X='1' and Y='a'"), "2");
+}
+
 TEST_P(FieldUtilitiesTest, AddressBlocks)
 {
     ASSERT_EQ(DbExecute("update Persone set Indirizzo='Via Roma 1', Indirizzo2=' Scala B ', CAP='20100', "

@@ -498,6 +498,10 @@ TEST_P(RegoleTest, YearDataTablesPeriodsSplitsAndReadings)
     EXPECT_EQ(Int("select Ordine from Letture where idTabella=21 and idUnita=30 and Tipo=0"), 2);
     EXPECT_EQ(Int("select Ordine from Letture where idTabella=21 and idUnita=31 and Tipo=1"), 1);
     EXPECT_EQ(Int("select Ordine from Letture where idTabella=20 and idUnita=30 and Tipo=0"), 9);
+    // The year's first table alone: the others keep their order.
+    ASSERT_EQ(tabella, 1);
+    EXPECT_EQ(RiordinaLetture(1, 2, tabella, -1), 1);
+    EXPECT_EQ(Int("select Ordine from Letture where idTabella=20 and idUnita=30 and Tipo=0"), 9);
     // A fixed table posted takes its budget shares as its actual ones; a table not fixed keeps its own.
     Exec("update Letture set Lettura=7 where idTabella in(20,21) and idUnita=30 and Tipo=0");
     for (const int t : {20, 21}) {
@@ -640,6 +644,53 @@ TEST_P(RegoleTest, ChaptersTakeTheirDefaultsTypesSharesAndOrder)
     clsFlagsCapitolo riletto;
     ASSERT_TRUE(riletto.Carica(71));
     EXPECT_EQ(Utf8(riletto.Nome), "Due scale");
+}
+
+// Each kind of chapter takes its sign, its competence, its shares and its group; a chapter is no sub-account of itself.
+TEST_P(RegoleTest, EachKindOfChapterTakesItsSignCompetenceAndShares)
+{
+    Archivio({"insert into Gruppi(idGruppo,idCondominio,Nome,bPrincipale) values(40,1,'Condominio',1)",
+              "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo) values(20,2,'Generale','M')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Ordine,idTabella) values(70,2,'Uno','U',1,20)"});
+    struct Case {
+        const char* Tipo;
+        const char* Competenza;
+        int Segno;
+        const char* Diventa;
+        int Quote;
+        bool Gruppo;
+    };
+    // Quote: the owner's, the tenant's and the usufructuary's shares as three digits.
+    const Case casi[] = {
+        {"Z", "P", 1, "P", 100, true},   {"E", "P", 1, "P", 100, true},  {"C", "P", 0, "P", 100, false},
+        {"I", "P", -1, "O", 0, false},   {"V", "P", 1, "O", 0, false},   {"U", "A", -1, "A", 10, true},
+        {"U", "U", -1, "U", 1, true},    {"M", "P", -1, "I", 100, false},
+    };
+    db::TDataSet* capitoli = damEsercizio->tblCapitoli;
+    capitoli->Open();
+    capitoli->Append();
+    EXPECT_EQ(GetFieldAsInt(capitoli, "Segno"), -1) << "a new chapter is an expense";
+    EXPECT_EQ(GetFieldAsInt(capitoli, "SegnoVoce"), 1);
+    capitoli->Cancel();
+    for (const Case& c : casi) {
+        capitoli->Append();
+        SetFieldAsString(capitoli, "Nome", std::string("Capitolo ") + c.Tipo + c.Competenza);
+        SetFieldAsInt(capitoli, "idTabella", 20);
+        SetFieldAsString(capitoli, "Tipo", c.Tipo);
+        SetFieldAsString(capitoli, "Competenza", c.Competenza);
+        ClearField(capitoli, "Segno");
+        capitoli->Post();
+        const std::string dove = " from Capitoli where idCapitolo=" + std::to_string(GetFieldAsInt(capitoli, "idCapitolo"));
+        EXPECT_EQ(Int("select Segno" + dove), c.Segno) << c.Tipo << c.Competenza;
+        EXPECT_EQ(Text("select Competenza" + dove), c.Diventa) << c.Tipo << c.Competenza;
+        EXPECT_EQ(Int("select ValPro*100+ValAff*10+ValUsu" + dove), c.Quote) << c.Tipo << c.Competenza;
+        EXPECT_EQ(Text("select idGruppo" + dove), c.Gruppo ? "40" : "<null>") << c.Tipo << c.Competenza;
+    }
+    ASSERT_TRUE(LocateId(capitoli, "idCapitolo", 70));
+    capitoli->Edit();
+    SetFieldAsInt(capitoli, "idSottocontoDi", 70);
+    capitoli->Post();
+    EXPECT_EQ(Text("select idSottocontoDi from Capitoli where idCapitolo=70"), "<null>");
 }
 
 TEST_P(RegoleTest, DueDatesInstalmentsAndMav)
@@ -2514,6 +2565,60 @@ TEST_P(RegoleTest, UnitsHoldersListsAndGroupsFollowTheirRules)
     SetFieldAsBool(gruppi, "bPrincipale", true);
     gruppi->Post();
     EXPECT_EQ(Int("select count(*) from Gruppi where idGruppo=41 and bPrincipale=" + sqlEngine->SqlTrue()), 1);
+}
+
+// Persons posted while the lists wait show in them once, when the wait ends; a period begun on a new unit posts it.
+TEST_P(RegoleTest, ListsWaitingReadThePersonsOnceAndAPeriodPostsItsNewUnit)
+{
+    Archivio({"insert into Persone(idPersona,idCondominio,Nominativo) values(50,1,'Anna')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(51,1,'Bruno')",
+              "insert into Persone(idPersona,idCondominio,Nominativo) values(52,1,'Carla')",
+              "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) "
+              "values(60,30,50,'2019-01-01','2021-12-31')",
+              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal) values(61,30,51,'2022-01-01')"});
+    db::TDataSet* proprietari = damCondominio->FindComponent<db::TADOTable>("tblProprietari");
+    proprietari->Open();
+    db::TDataSet* persone = damCondominio->tblPersone;
+    persone->Open();
+    const auto elencati = [proprietari] {
+        std::string nomi;
+        for (proprietari->First(); !proprietari->Eof(); proprietari->Next())
+            nomi += Utf8(GetFieldAsString(proprietari, "Nominativo")) + ",";
+        return nomi;
+    };
+    {
+        clsRinvioListePersone rinvio;
+        {
+            clsRinvioListePersone dentro;
+            persone->Append();
+            SetFieldAsString(persone, "Nominativo", "RINVIATA");
+            SetFieldAsInt(persone, "Tipo", 1);
+            persone->Post();
+        }
+        EXPECT_EQ(elencati().find("RINVIATA"), std::string::npos) << "the inner wait ends inside the outer one";
+    }
+    EXPECT_NE(elencati().find("RINVIATA,"), std::string::npos);
+
+    db::TDataSet* unita = damCondominio->FindComponent<db::TADOTable>("tblUnita");
+    unita->Open();
+    // A new period closes the latest one before it the day before it begins.
+    ASSERT_TRUE(LocateId(unita, "idUnita", 30));
+    db::TDataSet* subentri = damCondominio->FindComponent<db::TADOTable>("tblSubentri");
+    subentri->Open();
+    subentri->Append();
+    SetFieldAsDateTime(subentri, "UniDal", Giorno(2024, 3, 1));
+    SetFieldAsInt(subentri, "idProprietario", 52);
+    subentri->Post();
+    EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=61 and UniAl=" + Data(2024, 2, 29)), 1);
+    EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=60 and UniAl=" + Data(2021, 12, 31)), 1);
+
+    const int unitaPrima = Int("select count(*) from Unita");
+    unita->Append();
+    subentri->Append();
+    EXPECT_EQ(unita->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Int("select count(*) from Unita"), unitaPrima + 1);
+    subentri->Cancel();
 }
 
 // A new account takes the same defaults in each of its lists: a kind, two flags and a balance.

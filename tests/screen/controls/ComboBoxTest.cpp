@@ -143,7 +143,7 @@ TEST_P(ComboBoxTest, RefreshingKeepsTheChosenKeyOrFallsBackOnTheFirstItem)
     TVornDbComboBox* combo = Combo(&EdificiSource, "Nome", "idEdificio");
     combo->RefreshList();
     combo->setCurrentIndex(1);
-    Connection.Execute("insert into Edifici (Nome) values ('Attico')");
+    Connection.Execute("insert into Edifici (Nome) values ('Attico  ')");
     combo->RefreshList();
     EXPECT_EQ(combo->count(), 4);
     EXPECT_EQ(combo->currentText().toStdString(), "Palazzo B");
@@ -151,7 +151,7 @@ TEST_P(ComboBoxTest, RefreshingKeepsTheChosenKeyOrFallsBackOnTheFirstItem)
 
     Connection.Execute("delete from Edifici where idEdificio = 2");
     combo->RefreshList();
-    EXPECT_EQ(Items(combo), (QStringList{"Palazzo A", "Villetta", "Attico"}));
+    EXPECT_EQ(Items(combo), (QStringList{"Palazzo A", "Villetta", "Attico"})) << "a name shows without its blanks";
     EXPECT_EQ(combo->currentIndex(), 0);
 }
 

@@ -246,6 +246,47 @@ TEST_P(DataSetTest, MalformedFilterIsRefusedAndTheOldOneKept)
     EXPECT_EQ(Ids(Persone), std::vector<int>{3});
 }
 
+TEST_P(DataSetTest, FilterConstantsOfEveryKindAndItsLimits)
+{
+    Connection.Execute("insert into Persone (Tipo, Nome, bAttivo) values (3, 'O''Brien', :f)", {{"f", Value(false)}});
+    Connection.Execute("update Persone set bAttivo = :t where idPersona = 3", {{"t", Value(true)}});
+    Persone.Open();
+    Persone.SetFiltered(true);
+    struct Case {
+        std::string Filter;
+        std::vector<int> Ids;
+    };
+    const auto nested = [](int depth) { return std::string(depth, '(') + "Tipo=2" + std::string(depth, ')'); };
+    const auto chain = [](int conditions) {
+        std::string text = "Tipo=2";
+        for (int i = 1; i < conditions; ++i)
+            text += " or Tipo=2";
+        return text;
+    };
+    const Case cases[] = {
+        {"Nome='O''Brien'", {6}},
+        {"Tipo!=1", {3, 6}},
+        {"Tipo>-1 and Tipo<2", {1, 2, 4, 5}},
+        {"Tipo=-1", {}},
+        {"bAttivo=false", {6}},
+        {"bAttivo=true", {3}},
+        {"Nome<'C'", {4}},
+        {"Nome>null", {}},
+        {"Nome<=null", {}},
+        {"   ", {1, 2, 3, 4, 5, 6}},
+        {nested(199), {3}},
+        {chain(1000), {3}},
+    };
+    for (const Case& c : cases) {
+        Persone.SetFilter(c.Filter);
+        EXPECT_EQ(Ids(Persone), c.Ids) << c.Filter.substr(0, 40);
+    }
+    for (const std::string& tooMuch : {nested(200), chain(1001)}) {
+        EXPECT_THROW(Persone.SetFilter(tooMuch), EDatabaseError) << tooMuch.substr(0, 40);
+        EXPECT_EQ(Ids(Persone), std::vector<int>{3}) << "the filter before stays";
+    }
+}
+
 TEST_P(DataSetTest, OnFilterRecordAndCalculatedAndLookupFields)
 {
     Ddl("create table Tipi (idTipo %ID%, Descrizione %TEXT%)");
@@ -533,6 +574,59 @@ TEST_P(DataSetTest, CursorBookmarksAndOrder)
     Persone.Refresh();
     EXPECT_FALSE(Persone.BookmarkValid(mark));
     EXPECT_THROW(Persone.GotoBookmark(mark), EDatabaseError);
+}
+
+TEST_P(DataSetTest, TheCursorStopsAtItsEndsAndAnInsertIsNoRowYet)
+{
+    Persone.Open();
+    struct Step {
+        int Distance;
+        int Moved;
+        int RecNo;
+        bool Bof;
+        bool Eof;
+    };
+    const Step steps[] = {
+        {-1, 0, 1, true, false}, {3, 3, 4, false, false}, {-2, -2, 2, false, false},
+        {-5, -1, 1, true, false}, {9, 4, 5, false, true}, {-4, -4, 1, false, false},
+    };
+    for (const Step& s : steps) {
+        EXPECT_EQ(Persone.MoveBy(s.Distance), s.Moved) << s.Distance;
+        EXPECT_EQ(Persone.RecNo(), s.RecNo) << s.Distance;
+        EXPECT_EQ(Persone.Bof(), s.Bof) << s.Distance;
+        EXPECT_EQ(Persone.Eof(), s.Eof) << s.Distance;
+    }
+    Persone.Insert();
+    EXPECT_EQ(Persone.RecNo(), 0);
+    Persone.Cancel();
+    EXPECT_EQ(Persone.RecNo(), 1);
+
+    Persone.SetFiltered(true);
+    Persone.SetFilter("Tipo=9");
+    Persone.Last();
+    EXPECT_TRUE(Persone.Bof());
+    EXPECT_TRUE(Persone.Eof());
+    EXPECT_TRUE(Persone.IsEmpty());
+    Persone.Append();
+    EXPECT_FALSE(Persone.IsEmpty()) << "a row being inserted is there to edit";
+    Persone.Cancel();
+    EXPECT_TRUE(Persone.IsEmpty());
+}
+
+// Rows past what the first block of memory holds keep every cell of the rows read before them.
+TEST_P(DataSetTest, ManyRowsKeepEveryCell)
+{
+    TADOQuery query;
+    query.SetConnection(&Connection);
+    query.SetSQL("with recursive n(i) as (select 1 union all select i + 1 from n where i < 12000) "
+                 "select i, i * 2 as doppio from n order by i");
+    query.Open();
+    ASSERT_EQ(query.RecordCount(), 12000);
+    for (const int recNo : {1, 2, 4000, 8192, 12000}) {
+        query.SetRecNo(recNo);
+        EXPECT_EQ(query.Fields(0)->AsInteger(), recNo);
+        EXPECT_EQ(query.Fields(1)->AsInteger(), recNo * 2) << recNo;
+    }
 }
 
 TEST_P(DataSetTest, ReadOnlyRequiredAndTheSetTextHook)

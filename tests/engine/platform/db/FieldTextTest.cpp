@@ -437,6 +437,14 @@ TEST_P(FieldTextTest, EachReaderGivesTheColumnsOwnValue)
         EXPECT_EQ(query.FieldByName("Testo")->AsFloat(), 0.12345678);
         query.Close();
     }
+    // A debt in money keeps its sign; a whole number in a decimal column is that many units.
+    Connection.Execute("update Tipi set Soldi=-1234.56, Importo=12");
+    TADOQuery query;
+    query.SetConnection(&Connection);
+    query.SetSQL("select Soldi, Importo from Tipi");
+    query.Open();
+    EXPECT_EQ(query.FieldByName("Soldi")->AsCurrency().Val, -12345600);
+    EXPECT_EQ(query.FieldByName("Importo")->AsCurrency().Val, 120000);
 }
 
 // SQLite keeps what it is given: a cell whose value is not of its column's kind shows its plain text, whatever the

@@ -87,6 +87,13 @@ TEST(DateTimeTest, ParsesAndFormats)
         {"", false, ""},
         {"2024-03-05 25:00", false, ""},
         {"domani", false, ""},
+        {"2000-02-29", true, "2000-02-29 00:00:00"},
+        {"1900-02-29", false, ""},
+        {"2024-03-05 10:59", true, "2024-03-05 10:59:00"},
+        {"2024-03-05 10:60", false, ""},
+        {"2024-03-05 14:07:09+01:00", true, "2024-03-05 14:07:09"},
+        {"2024-03-05 14:07:09+01:000", false, ""},
+        {"05/03/24", false, ""},
     };
     for (const Case& c : cases) {
         TDateTime value;
@@ -101,6 +108,26 @@ TEST(DateTimeTest, ParsesAndFormats)
     TDateTime y2000;
     ASSERT_TRUE(ParseDateTime("2000-01-01", y2000));
     EXPECT_EQ(y2000.Val, 36526);
+}
+
+// The parts of a time down to the millisecond, a last millisecond rounding to the next day, the Italian text.
+TEST(DateTimeTest, MillisecondsRoundingAndTheItalianText)
+{
+    const struct {
+        const char* Text;
+        int Millisecond;
+    } fractions[] = {{"2024-03-05 14:07:09.5", 500}, {"2024-03-05 14:07:09.25", 250}, {"2024-03-05 14:07:09.125", 125}};
+    for (const auto& f : fractions) {
+        TDateTime value;
+        ASSERT_TRUE(ParseDateTime(f.Text, value)) << f.Text;
+        EXPECT_EQ(DecodeDateTime(value).Millisecond, f.Millisecond) << f.Text;
+    }
+    EXPECT_EQ(FormatIsoDateTime(TDateTime{1.9999999999}, true), "1900-01-01 00:00:00");
+    const TDateTime afternoon = EncodeDateTime({2024, 3, 5, 14, 7, 9, 0});
+    EXPECT_EQ(FormatItalianDateTime(afternoon, true), "05/03/2024 14:07:09");
+    EXPECT_EQ(FormatItalianDateTime(afternoon, false), "05/03/2024");
+    EXPECT_EQ(Value(afternoon).ToString(), "05/03/2024 14:07:09");
+    EXPECT_EQ(Value(EncodeDateTime({2024, 3, 5, 0, 0, 0, 0})).ToString(), "05/03/2024") << "a day alone shows no time";
 }
 
 TEST(TextFoldTest, ComparesWithoutCaseKeepingAccents)
@@ -164,6 +191,38 @@ TEST(ValueTest, Conversions)
     EXPECT_THROW(Value("abc").ToInt64(), std::exception);
     EXPECT_EQ(CompareValues(Value(std::int64_t{2}), Value(2.0), false), 0);
     EXPECT_LT(CompareValues(Value(), Value(std::int64_t{0}), false), 0);
+}
+
+TEST(TextFoldTest, UpperTextWritesTheSharpSAsTwoLetters)
+{
+    EXPECT_EQ(UpperText("perché"), "PERCHÉ");
+    EXPECT_EQ(UpperText("straße"), "STRASSE");
+}
+
+// Half a unit goes away from zero; the edges of an amount; the texts a user writes for numbers and yes or no.
+TEST(ValueTest, ConversionsAtTheirEdges)
+{
+    const struct {
+        std::int64_t Scaled;
+        std::int64_t Whole;
+    } halves[] = {{15000, 2}, {14999, 1}, {-15000, -2}, {-14999, -1}};
+    for (const auto& h : halves)
+        EXPECT_EQ(Value(Currency::FromScaled(h.Scaled)).ToInt64(), h.Whole) << h.Scaled;
+
+    constexpr std::int64_t largest = 922337203685477;
+    EXPECT_EQ(Value(largest).ToCurrency().Val, largest * 10000);
+    EXPECT_EQ(Value(-largest).ToCurrency().Val, -largest * 10000);
+    for (const std::int64_t past : {largest + 1, -largest - 1})
+        EXPECT_THROW((void)Value(past).ToCurrency(), EDatabaseError) << past;
+
+    EXPECT_EQ(Value("+5").ToInt64(), 5);
+    EXPECT_EQ(Value(" 7 ").ToInt64(), 7);
+    EXPECT_EQ(Value("1,5").ToDouble(), 1.5);
+    for (const char* yes : {"s", "S", "vero", "T"})
+        EXPECT_TRUE(Value(yes).ToBool()) << yes;
+    for (const char* no : {"n", "falso", ""})
+        EXPECT_FALSE(Value(no).ToBool()) << no;
+    EXPECT_THROW((void)Value("forse").ToBool(), EDatabaseError);
 }
 
 // A number beyond what an amount or an integer holds is refused, and the message shows it as the user writes it.
