@@ -135,6 +135,39 @@ TEST_P(AllocazioneTest, AChapterOfOneShareGivesTheWholeAmountToItsHolder)
 
 // A budget row of an advance table (A) or of advances on the balances (O) gets a companion row whose missing ids are
 // 0: it keeps zero amounts, and the budget amount is counted once.
+// An entry charged to a unit or to a person keeps no group in its row; the group's own row keeps it.
+TEST_P(AllocazioneTest, ARowOfAUnitOrAPersonKeepsNoGroup)
+{
+    Base();
+    Movimento(1, 1, 30, "100");
+    Movimento(2, 1, 30, "50", ",idUnita", ",2");
+    Movimento(3, 1, 30, "20", ",idUnita,idPersona", ",3,103");
+    Contesto("1");
+    ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
+    EXPECT_EQ(RigheMostrate("select coalesce(idUnita,0),coalesce(idGruppo,0),cast(round(ImportoPro*100) as integer) "
+                            "from Importi where idGestione=3 order by coalesce(idUnita,0)"),
+              (std::vector<std::string>{"0 | 10 | -10000", "2 | 0 | -5000", "3 | 0 | -2000"}));
+}
+
+// An entry of a person on a chapter without shares goes to the role the person holds in the first period of the unit
+// that names it: owner until June, tenant from July.
+TEST_P(AllocazioneTest, WithoutSharesTheRoleIsThatOfTheFirstPeriodNamingThePerson)
+{
+    Base();
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(104,1,'Compratore')",
+         "update Subentri set idProprietario=104,idAffittuario=101,UniDal='2023-07-01' where idSubentro=1",
+         "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) values(9,1,101,'2023-01-01',"
+         "'2023-06-30')",
+         "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,idTabella,idGruppo,ValPro,ValAff,ValUsu,Segno) "
+         "values(31,2,'Senza quote','U',20,10,0,0,0,1)"});
+    Movimento(1, 1, 31, "100", ",idUnita,idPersona", ",1,101");
+    Contesto("1");
+    ASSERT_EQ(RicalcolaImporti(Gestione, -1), 1) << Log();
+    EXPECT_EQ(RigheMostrate("select cast(round(ImportoPro*100) as integer),cast(round(ImportoAff*100) as integer) "
+                            "from Importi where idGestione=3 and idUnita=1"),
+              std::vector<std::string>{"-10000 | 0"});
+}
+
 TEST_P(AllocazioneTest, CompanionRowsOfAdvanceTablesHoldZeroIdsAndNoAmount)
 {
     Base();

@@ -690,6 +690,23 @@ TEST_P(SaldiTest, AnExemptionNamedToAReceiverMovesTheShareToItAlone)
     }
 }
 
+// A tenant's exempt share named to another tenant goes to that tenant's share, though his unit owes its owner nothing.
+TEST_P(SaldiTest, ATenantsExemptionNamedToAnotherTenantReachesHisShare)
+{
+    Base();
+    Sql({"insert into Persone(idPersona,idCondominio,Nominativo) values(7,1,'Esente')",
+         "insert into Persone(idPersona,idCondominio,Nominativo) values(8,1,'Ricevente')",
+         "update Subentri set idAffittuario=7 where idSubentro=1", "update Subentri set idAffittuario=8 where idSubentro=2",
+         "insert into EsenzioniRiparto(idEsercizio,idPersona,idPersonaDst,EszQuota,Ordine) values(2,7,8,100,1)"});
+    Totale(1, "100", "20");
+    Totale(2, "0", "30");
+    Totale(3, "100");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(RigheMostrate("select idPersona,cast(round(sum(Saldo)*100) as integer) from SaldiTabelle group by "
+                            "idPersona order by idPersona"),
+              (std::vector<std::string>{"8 | 5000", "101 | 10000", "103 | 10000"}));
+}
+
 // An exception applies to a takeover that holds a day of the account, also one ending on the account's first day:
 // unit 1 passes to 104 on 2 January, and 101's day holds 1.00 of the 365.00, which the exception gives to his
 // tenant 7.

@@ -41,7 +41,7 @@ TEST_P(VerificaArchiviTest, ProblemsAreListedAndTheRepairsStay)
          "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,idCapitolo,Importo,idUnita,"
          "MovDataDal,MovDataAl) values(1,2,3,1,1,0,30,10,0,'2023-05-01','2023-04-01')",
          "update Subentri set UniDal=null where idSubentro=1",
-         "update Subentri set UniDal='1985-06-01' where idSubentro=2",
+         "update Subentri set UniDal='1985-06-01',UniAl='2150-01-01' where idSubentro=2",
          // Problems: an entry without chapter, a chapter of a shared competence without group, a unit without
          // periods, a group without units beside a group with a null base, a registration without causal.
          "insert into Movimenti(idMovimento,idEsercizio,idGestione,Tipo,Numero,Derivato,Importo) "
@@ -66,8 +66,10 @@ TEST_P(VerificaArchiviTest, ProblemsAreListedAndTheRepairsStay)
     EXPECT_EQ(Text("select MovDataAl from Movimenti where idMovimento=1"), "<null>");
     EXPECT_EQ(Int("select count(*) from Movimenti where bNoStato=" + f + " and bIgnora=" + f), 2);
     EXPECT_EQ(Text("select idBase from Gruppi where idGruppo=11"), "<null>");
-    // A period without its start, or starting before the earliest day, starts on that day.
+    // A period without its start, or starting before the earliest day, starts on that day; one ending after the
+    // latest ends on that one.
     EXPECT_EQ(Int("select count(*) from Subentri where idSubentro in(1,2) and UniDal='1992-01-01'"), 2);
+    EXPECT_EQ(Text("select UniAl from Subentri where idSubentro=2"), "01/01/2100");
 }
 
 TEST_P(VerificaArchiviTest, AnEntrysZeroIdsBecomeNullAndItsNullNumbersAndFlagsZero)
