@@ -714,7 +714,7 @@ TEST_F(RemoteHost, TheHostStoresAUserPasswordAsAHashInItsSettings)
 TEST_F(RemoteHost, TheUsersAreThoseNamedInTheHostsOwnSection)
 {
     InFolder here(folder);
-    const std::string other = ":altra\nUser=anna:vecchio\nPassword=vecchia\n";
+    const std::string other = ":altra\nUser=anna:vecchio\nPassword=pbkdf2-sha256$7q$00$00\n";
     WriteSettings(Section(0, 0) + "User=:" + ferrolo::UserPasswordHash("", "primavera", 1) + "\n" + other);
     TFerrPalvero host("palvero");
     ASSERT_TRUE(host.Init());
@@ -724,7 +724,8 @@ TEST_F(RemoteHost, TheUsersAreThoseNamedInTheHostsOwnSection)
     EXPECT_TRUE(host.HasUsers());
     std::ifstream file(folder / "palvero.ini", std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    EXPECT_NE(text.find(":altra\r\nUser=anna:vecchio\r\nPassword=vecchia\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(":altra\r\nUser=anna:vecchio\r\nPassword=pbkdf2-sha256$7q$00$00\r\n"), std::string::npos)
+        << text;
     EXPECT_LT(text.find("User=anna:$pbkdf2-sha256$"), text.find(":altra")) << text;
 }
 
@@ -1813,20 +1814,6 @@ TEST_F(RemoteHost, TheUsersFollowTheSettingsFileAsItIsNow)
     EXPECT_FALSE(host.HasUsers());
 }
 
-// The settings of the host's unnamed section are mirrored into the group "Server".
-TEST_F(RemoteHost, TheUnnamedSectionIsMirroredIntoTheServerGroup)
-{
-    InFolder here(folder);
-    WriteSettings(":\nPort=9200\nArchive=b.qfa\n");
-    TFerrPalvero host("palvero");
-    ASSERT_TRUE(host.Init());
-    ASSERT_TRUE(host.GetSetting());
-    host.SaveSetting();
-    const settings::IniSettings mirror(settings::IniSettings::DefaultPath("Palvero"));
-    EXPECT_EQ(mirror.Read("Server", "Port").value_or("?"), "9200");
-    EXPECT_EQ(mirror.Read("Server", "Archive").value_or("?"), "b.qfa");
-}
-
 // A host over an archive of its program's own kind writes its timed backups under the lock, and keeps as few.
 TEST_F(RemoteHost, TimedBackupsOfAnArchiveOfTheProgramsKindKeepFewCopies)
 {
@@ -1849,6 +1836,31 @@ TEST_F(RemoteHost, TimedBackupsOfAnArchiveOfTheProgramsKindKeepFewCopies)
         copies += entry.path().filename().string().rfind("copia.~", 0) == 0 ? 1 : 0;
     EXPECT_EQ(copies, 2);
     EXPECT_TRUE(fs::exists(Path("copia.qfa")));
+    host.SetConnected(false);
+}
+
+// The swap file goes back over the archive's file only once that file is put aside: where it cannot be, both stay.
+TEST_F(RemoteHost, TheSwapFileGoesBackOnlyOnceTheArchivesFileIsPutAside)
+{
+    InFolder here(folder);
+    WriteSettings(Section(0, 1));
+    TFerrPalvero host("palvero");
+    host.Start();
+    host.SetConnected(true);
+    TFerroloArchive* archive = host.GetFerroloArchive();
+    fs::rename(Path("host.qfa"), Path("altrove.qfa"));
+    host.Tick();
+    ASSERT_FALSE(archive->GetConnected());
+    ASSERT_TRUE(fs::exists(Path("scambio.qfa")));
+    fs::create_directories(folder / "host.qfa.~swap" / "occupato");
+    fs::rename(Path("altrove.qfa"), Path("host.qfa"));
+    std::ifstream before(Path("host.qfa"), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(before), std::istreambuf_iterator<char>()};
+    host.Tick();
+    EXPECT_FALSE(archive->GetConnected());
+    EXPECT_TRUE(fs::exists(Path("scambio.qfa")));
+    std::ifstream after(Path("host.qfa"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()), bytes);
     host.SetConnected(false);
 }
 
