@@ -9,6 +9,7 @@
 #include "engine/routines/RegoleCapitoli.h"
 #include "engine/routines/RegoleRegistri.h"
 #include "engine/routines/Subentri.h"
+#include "engine/routines/VerificaIndirizzoPersona.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
@@ -2451,7 +2452,8 @@ TEST_P(RegoleTest, ListsWaitingReadThePersonsOnceAndAPeriodPostsItsNewUnit)
               "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
               "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) "
               "values(60,30,50,'2019-01-01','2021-12-31')",
-              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal) values(61,30,51,'2022-01-01')"});
+              "insert into Subentri(idSubentro,idUnita,idProprietario,idAffittuario,UniDal) "
+              "values(61,30,51,50,'2022-01-01')"});
     db::TDataSet* proprietari = damCondominio->FindComponent<db::TADOTable>("tblProprietari");
     proprietari->Open();
     db::TDataSet* persone = damCondominio->tblPersone;
@@ -2477,14 +2479,23 @@ TEST_P(RegoleTest, ListsWaitingReadThePersonsOnceAndAPeriodPostsItsNewUnit)
 
     db::TDataSet* unita = damCondominio->FindComponent<db::TADOTable>("tblUnita");
     unita->Open();
-    // A new period closes the latest one before it the day before it begins.
+    // A new period closes the latest one before it the day before it begins; the address of a holder leaving, and
+    // of that holder alone, is offered for a check.
     ASSERT_TRUE(LocateId(unita, "idUnita", 30));
+    std::vector<int> verificate;
+    RegistraMostraIndirizzoPersona([&verificate](int persona) { verificate.push_back(persona); });
+    RispondiMessaggio(Messaggi, vcl::IDYES);
     db::TDataSet* subentri = damCondominio->FindComponent<db::TADOTable>("tblSubentri");
     subentri->Open();
     subentri->Append();
     SetFieldAsDateTime(subentri, "UniDal", Giorno(2024, 3, 1));
     SetFieldAsInt(subentri, "idProprietario", 52);
+    SetFieldAsInt(subentri, "idAffittuario", 50);
     subentri->Post();
+    RegistraMostraIndirizzoPersona(nullptr);
+    support::CheckModalAnswers();
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Vuoi verificare l'indirizzo di Bruno?"});
+    EXPECT_EQ(verificate, std::vector<int>{51});
     EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=61 and UniAl=" + Data(2024, 2, 29)), 1);
     EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=60 and UniAl=" + Data(2021, 12, 31)), 1);
 
