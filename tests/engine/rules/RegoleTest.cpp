@@ -2469,6 +2469,8 @@ TEST_P(RegoleTest, ListsWaitingReadThePersonsOnceAndAPeriodPostsItsNewUnit)
         {
             clsRinvioListePersone dentro;
             persone->Append();
+            EXPECT_EQ(GetFieldAsInt(persone, "Residente"), 1);
+            EXPECT_EQ(Utf8(GetFieldAsString(persone, "TipoInvio1")), "*");
             SetFieldAsString(persone, "Nominativo", "RINVIATA");
             SetFieldAsInt(persone, "Tipo", 1);
             persone->Post();
@@ -2505,6 +2507,42 @@ TEST_P(RegoleTest, ListsWaitingReadThePersonsOnceAndAPeriodPostsItsNewUnit)
     EXPECT_EQ(unita->State(), db::TDataSetState::dsBrowse);
     EXPECT_EQ(Int("select count(*) from Unita"), unitaPrima + 1);
     subentri->Cancel();
+}
+
+// Units posted as a series take orders and numbers one after the other; the series writes the main group rows of
+// the units that have a group.
+TEST_P(RegoleTest, UnitsPostedAsASeriesTakeTheNextNumbersAndTheirGroupsAtTheEnd)
+{
+    Archivio({"insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'7',4)",
+              "insert into Gruppi(idGruppo,idCondominio,Nome,bPrincipale) values(41,1,'Scala A'," +
+                  sqlEngine->SqlFalse() + ")"});
+    db::TDataSet* unita = damCondominio->FindComponent<db::TADOTable>("tblUnita");
+    unita->Open();
+    std::vector<int> nuove;
+    {
+        clsUnitaInSerie serie;
+        for (const auto& [ordine, interno, gruppo] : {std::tuple{5, "8", 41}, std::tuple{6, "9", 0}}) {
+            unita->Append();
+            EXPECT_EQ(GetFieldAsInt(unita, "Ordine"), ordine);
+            EXPECT_EQ(Utf8(GetFieldAsString(unita, "Interno")), interno);
+            SetFieldAsId(unita, "idGruppoUni", gruppo);
+            unita->Post();
+            nuove.push_back(GetFieldAsInt(unita, "idUnita"));
+            // As a paste of units does: the unit joins the series' writing.
+            Exec("delete from GruppiUnita where idUnita=" + std::to_string(nuove.back()));
+            AggiornaDatiUnita(unita, false);
+        }
+        ASSERT_TRUE(serie.Scrivi());
+    }
+    EXPECT_EQ(Int("select count(*) from GruppiUnita where idGruppo=41 and idUnita=" + std::to_string(nuove[0])), 1);
+    EXPECT_EQ(Int("select count(*) from GruppiUnita where idUnita=" + std::to_string(nuove[1])), 0);
+
+    // A deletion the user does not confirm with a yes deletes nothing.
+    ASSERT_TRUE(LocateId(unita, "idUnita", nuove[1]));
+    Rispondi(vcl::IDCANCEL);
+    EXPECT_THROW(VerificaCancellazioneUnita(unita), std::runtime_error);
+    support::CheckModalAnswers();
+    EXPECT_EQ(Int("select count(*) from Unita where idUnita=" + std::to_string(nuove[1])), 1);
 }
 
 // A new account takes the same defaults in each of its lists: a kind, two flags and a balance.
