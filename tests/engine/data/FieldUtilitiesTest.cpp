@@ -185,6 +185,15 @@ TEST_P(FieldUtilitiesTest, RefreshReturnsToTheSameRecord)
         EXPECT_EQ(GetAutoIncValue(data.get(), key), 0) << sql;
         EXPECT_EQ(key, "") << sql;
     }
+    // A key of codes is no record number.
+    Ddl("create table Codici (Codice varchar(10) primary key, Nome %TEXT%)");
+    ASSERT_EQ(DbExecute("insert into Codici (Codice, Nome) values('A1','uno')"), 1);
+    ASSERT_EQ(DbExecute("insert into Codici (Codice, Nome) values('B2','due')"), 1);
+    Data codici = Table("Codici");
+    codici->Next();
+    std::string chiave;
+    EXPECT_EQ(GetAutoIncValue(codici.get(), chiave), 0);
+    EXPECT_EQ(chiave, "");
     Data closed(DbTable("Persone", false));
     RefreshDataSet(closed.get());
     EXPECT_TRUE(closed->Active());

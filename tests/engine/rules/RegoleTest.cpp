@@ -9,6 +9,7 @@
 #include "engine/routines/RegoleCapitoli.h"
 #include "engine/routines/RegoleRegistri.h"
 #include "engine/routines/Subentri.h"
+#include "engine/routines/VerificaIndirizzoPersona.h"
 #include "engine/data/DbFunctions.h"
 #include "engine/data/FieldReaders.h"
 #include "engine/data/FieldUtilities.h"
@@ -2576,7 +2577,8 @@ TEST_P(RegoleTest, ListsWaitingReadThePersonsOnceAndAPeriodPostsItsNewUnit)
               "insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'1',1)",
               "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal,UniAl) "
               "values(60,30,50,'2019-01-01','2021-12-31')",
-              "insert into Subentri(idSubentro,idUnita,idProprietario,UniDal) values(61,30,51,'2022-01-01')"});
+              "insert into Subentri(idSubentro,idUnita,idProprietario,idAffittuario,UniDal) "
+              "values(61,30,51,50,'2022-01-01')"});
     db::TDataSet* proprietari = damCondominio->FindComponent<db::TADOTable>("tblProprietari");
     proprietari->Open();
     db::TDataSet* persone = damCondominio->tblPersone;
@@ -2592,6 +2594,8 @@ TEST_P(RegoleTest, ListsWaitingReadThePersonsOnceAndAPeriodPostsItsNewUnit)
         {
             clsRinvioListePersone dentro;
             persone->Append();
+            EXPECT_EQ(GetFieldAsInt(persone, "Residente"), 1);
+            EXPECT_EQ(Utf8(GetFieldAsString(persone, "TipoInvio1")), "*");
             SetFieldAsString(persone, "Nominativo", "RINVIATA");
             SetFieldAsInt(persone, "Tipo", 1);
             persone->Post();
@@ -2602,14 +2606,23 @@ TEST_P(RegoleTest, ListsWaitingReadThePersonsOnceAndAPeriodPostsItsNewUnit)
 
     db::TDataSet* unita = damCondominio->FindComponent<db::TADOTable>("tblUnita");
     unita->Open();
-    // A new period closes the latest one before it the day before it begins.
+    // A new period closes the latest one before it the day before it begins; the address of a holder leaving, and
+    // of that holder alone, is offered for a check.
     ASSERT_TRUE(LocateId(unita, "idUnita", 30));
+    std::vector<int> verificate;
+    RegistraMostraIndirizzoPersona([&verificate](int persona) { verificate.push_back(persona); });
+    RispondiMessaggio(Messaggi, vcl::IDYES);
     db::TDataSet* subentri = damCondominio->FindComponent<db::TADOTable>("tblSubentri");
     subentri->Open();
     subentri->Append();
     SetFieldAsDateTime(subentri, "UniDal", Giorno(2024, 3, 1));
     SetFieldAsInt(subentri, "idProprietario", 52);
+    SetFieldAsInt(subentri, "idAffittuario", 50);
     subentri->Post();
+    RegistraMostraIndirizzoPersona(nullptr);
+    support::CheckModalAnswers();
+    EXPECT_EQ(Messaggi, std::vector<std::string>{"Vuoi verificare l'indirizzo di Bruno?"});
+    EXPECT_EQ(verificate, std::vector<int>{51});
     EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=61 and UniAl=" + Data(2024, 2, 29)), 1);
     EXPECT_EQ(Int("select count(*) from Subentri where idSubentro=60 and UniAl=" + Data(2021, 12, 31)), 1);
 
@@ -2619,6 +2632,42 @@ TEST_P(RegoleTest, ListsWaitingReadThePersonsOnceAndAPeriodPostsItsNewUnit)
     EXPECT_EQ(unita->State(), db::TDataSetState::dsBrowse);
     EXPECT_EQ(Int("select count(*) from Unita"), unitaPrima + 1);
     subentri->Cancel();
+}
+
+// Units posted as a series take orders and numbers one after the other; the series writes the main group rows of
+// the units that have a group.
+TEST_P(RegoleTest, UnitsPostedAsASeriesTakeTheNextNumbersAndTheirGroupsAtTheEnd)
+{
+    Archivio({"insert into Unita(idUnita,idCondominio,Interno,Ordine) values(30,1,'7',4)",
+              "insert into Gruppi(idGruppo,idCondominio,Nome,bPrincipale) values(41,1,'Scala A'," +
+                  sqlEngine->SqlFalse() + ")"});
+    db::TDataSet* unita = damCondominio->FindComponent<db::TADOTable>("tblUnita");
+    unita->Open();
+    std::vector<int> nuove;
+    {
+        clsUnitaInSerie serie;
+        for (const auto& [ordine, interno, gruppo] : {std::tuple{5, "8", 41}, std::tuple{6, "9", 0}}) {
+            unita->Append();
+            EXPECT_EQ(GetFieldAsInt(unita, "Ordine"), ordine);
+            EXPECT_EQ(Utf8(GetFieldAsString(unita, "Interno")), interno);
+            SetFieldAsId(unita, "idGruppoUni", gruppo);
+            unita->Post();
+            nuove.push_back(GetFieldAsInt(unita, "idUnita"));
+            // As a paste of units does: the unit joins the series' writing.
+            Exec("delete from GruppiUnita where idUnita=" + std::to_string(nuove.back()));
+            AggiornaDatiUnita(unita, false);
+        }
+        ASSERT_TRUE(serie.Scrivi());
+    }
+    EXPECT_EQ(Int("select count(*) from GruppiUnita where idGruppo=41 and idUnita=" + std::to_string(nuove[0])), 1);
+    EXPECT_EQ(Int("select count(*) from GruppiUnita where idUnita=" + std::to_string(nuove[1])), 0);
+
+    // A deletion the user does not confirm with a yes deletes nothing.
+    ASSERT_TRUE(LocateId(unita, "idUnita", nuove[1]));
+    Rispondi(vcl::IDCANCEL);
+    EXPECT_THROW(VerificaCancellazioneUnita(unita), std::runtime_error);
+    support::CheckModalAnswers();
+    EXPECT_EQ(Int("select count(*) from Unita where idUnita=" + std::to_string(nuove[1])), 1);
 }
 
 // A new account takes the same defaults in each of its lists: a kind, two flags and a balance.

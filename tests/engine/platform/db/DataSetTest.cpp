@@ -596,10 +596,15 @@ TEST_P(DataSetTest, TheCursorStopsAtItsEndsAndAnInsertIsNoRowYet)
         EXPECT_EQ(Persone.Bof(), s.Bof) << s.Distance;
         EXPECT_EQ(Persone.Eof(), s.Eof) << s.Distance;
     }
+    Persone.SetRecNo(3);
     Persone.Insert();
     EXPECT_EQ(Persone.RecNo(), 0);
     Persone.Cancel();
-    EXPECT_EQ(Persone.RecNo(), 1);
+    EXPECT_EQ(Persone.RecNo(), 3) << "a cancelled insert goes back to the row it started from";
+    Persone.SetRecNo(2);
+    Persone.Delete();
+    EXPECT_EQ(Persone.FieldByName("idPersona")->AsInteger(), 3) << "after a deletion, the row that followed it";
+    EXPECT_EQ(Persone.RecNo(), 2);
 
     Persone.SetFiltered(true);
     Persone.SetFilter("Tipo=9");
@@ -607,6 +612,7 @@ TEST_P(DataSetTest, TheCursorStopsAtItsEndsAndAnInsertIsNoRowYet)
     EXPECT_TRUE(Persone.Bof());
     EXPECT_TRUE(Persone.Eof());
     EXPECT_TRUE(Persone.IsEmpty());
+    EXPECT_THROW(Persone.Delete(), EDatabaseError) << "nothing to delete";
     Persone.Append();
     EXPECT_FALSE(Persone.IsEmpty()) << "a row being inserted is there to edit";
     Persone.Cancel();

@@ -21,6 +21,7 @@ TEST(CurrencyTest, ReadsText)
         {"1.23455", true, 12346},  {"0.00004", true, 0},      {"abc", false, 0},       {"", false, 0},
         {"1.2.3", false, 0},       {"-", false, 0},           {"922337203685477.5807", true, INT64_MAX},
         {"922337203685477.5808", false, 0},
+        {"+7", true, 70000},       {" 7 ", true, 70000},
     };
     for (const Case& c : cases) {
         Currency value;
@@ -140,7 +141,7 @@ TEST(TextFoldTest, ComparesWithoutCaseKeepingAccents)
     const Case cases[] = {
         {"ROSSI", "rossi", true}, {"È", "è", true},   {"à", "a", false},     {"ÀÉÌÒÙ", "àéìòù", true},
         {"Ÿ", "ÿ", true},         {"Š", "š", true},   {"rossi", "rossa", false}, {"", "", true},
-        {"ab", "abc", false},     {"\xff", "\xff", true},
+        {"ab", "abc", false},     {"\xff", "\xff", true},   {"Þ", "þ", true},       {"×", "÷", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CompareTextNoCase(c.A, c.B) == 0, c.Equal) << c.A << " " << c.B;
@@ -193,10 +194,12 @@ TEST(ValueTest, Conversions)
     EXPECT_LT(CompareValues(Value(), Value(std::int64_t{0}), false), 0);
 }
 
-TEST(TextFoldTest, UpperTextWritesTheSharpSAsTwoLetters)
+TEST(TextFoldTest, UpperAndFoldedTexts)
 {
     EXPECT_EQ(UpperText("perché"), "PERCHÉ");
     EXPECT_EQ(UpperText("straße"), "STRASSE");
+    EXPECT_EQ(UpperText("÷"), "÷");
+    EXPECT_EQ(FoldText("\x80" "a\xff"), "\x80" "a\xff") << "a stray byte stays as it is";
 }
 
 // Half a unit goes away from zero; the edges of an amount; the texts a user writes for numbers and yes or no.
@@ -223,6 +226,7 @@ TEST(ValueTest, ConversionsAtTheirEdges)
     for (const char* no : {"n", "falso", ""})
         EXPECT_FALSE(Value(no).ToBool()) << no;
     EXPECT_THROW((void)Value("forse").ToBool(), EDatabaseError);
+    EXPECT_THROW((void)Value(true).ToDateTime(), EDatabaseError) << "a yes is no date";
 }
 
 // A number beyond what an amount or an integer holds is refused, and the message shows it as the user writes it.
