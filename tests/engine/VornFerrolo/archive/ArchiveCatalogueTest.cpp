@@ -780,6 +780,17 @@ TEST(ArchiveUsers, APeerReachesItsOwnAndTheSharedTablesOnly)
     ferrolo::clsTableInfo asked;
     ASSERT_EQ(archive.GetTableInfo(Str("DiAnna"), asked), 1);
     EXPECT_EQ(keys(asked), "@Owner=anna;");
+    // Asked by its name without a query, or as the source of a query.
+    ferrolo::clsTableInfo byName;
+    byName.TableName = Str("DiAnna");
+    ASSERT_EQ(archive.SqlGetTableInfo(-1, byName), 1);
+    EXPECT_EQ(keys(byName), "@Owner=anna;");
+    const int query = archive.SqlQuery(Str("select * from DiAnna"), false, clsString());
+    ASSERT_GE(query, 0);
+    ferrolo::clsTableInfo source;
+    ASSERT_EQ(archive.SqlGetSourceTableInfo(query, source), 1);
+    EXPECT_EQ(keys(source), "@Owner=anna;");
+    archive.SqlClose(query);
 }
 
 // A write naming a table not there, or a rename onto a name that is taken, changes nothing and says so.

@@ -234,6 +234,18 @@ TEST(ArchiveQueries, SingleValueQueriesStoreTheValueGiven)
 }
 
 // A field a query does not have is set nowhere and the call says so with -1; a field it has takes the value.
+// A field is renamed only where the table and the field are there; the caller is told which.
+TEST(ArchiveTables, AFieldRenamedSaysWhetherItWasThere)
+{
+    clsArchivio archive;
+    clsRowSet* t = AddT(archive);
+    EXPECT_EQ(archive.RenameField(clsString("T"), clsString("Nome"), clsString("Cognome")), 1);
+    EXPECT_GE(t->GetFieldIndex(clsString("Cognome")), 0);
+    EXPECT_LT(t->GetFieldIndex(clsString("Nome")), 0);
+    EXPECT_EQ(archive.RenameField(clsString("T"), clsString("Missing"), clsString("Altro")), 0);
+    EXPECT_EQ(archive.RenameField(clsString("Nessuna"), clsString("Cognome"), clsString("Altro")), 0);
+}
+
 TEST(ArchiveQueries, AFieldAQueryHasNotIsSetNowhere)
 {
     clsArchivio archive;

@@ -122,7 +122,7 @@ TEST(RecordStore, RecordsAreReadOrRefusedWithThePositionRestored)
     }
     // A header that meets the next record's "<" is cut short.
     std::string met = good;
-    met.insert(3, "<");
+    met.insert(met.find('>'), "<");
     EXPECT_FALSE(ReadAt(folder, met, read, position));
     EXPECT_EQ(position, 4);
     // A number of the header takes all 64 bits.

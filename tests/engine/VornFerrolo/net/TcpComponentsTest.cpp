@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -139,12 +140,24 @@ TEST(TcpComponents, TextLog)
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 
     server.LogFile = (folder / "server.log").string();
+    // Each line is dated day first, as the local calendar reads before or after it was written.
+    const auto today = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[16];
+        std::strftime(text, sizeof text, "%d/%m/%Y", &local);
+        return std::string(text);
+    };
+    const std::string before = today();
     server.Log("START");
     server.Log("STOP");
+    const std::string after = today();
     std::ifstream in(server.LogFile, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), {}};
     const std::regex line(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\tSTART\r\n\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\tSTOP\r\n)");
     EXPECT_TRUE(std::regex_match(text, line)) << text;
+    EXPECT_TRUE(text.rfind(before, 0) == 0 || text.rfind(after, 0) == 0) << text;
 }
 
 // Readers that come while a writer holds the lock go in as it lets go, before the writer queued behind it: a queue
