@@ -1128,6 +1128,11 @@ TEST_P(RegoleMovimentiTest, APersonalExpenseWithoutItsUnitIsRefusedAtTheCard)
               "'U','O',9)",
               "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza,Ordine) values(21,2,'Versamento unico',"
               "'V','O',10)",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza,Ordine) values(22,2,'Banca',"
+              "'B','I',11)",
+              "insert into Gruppi(idGruppo,idCondominio,Nome) values(40,1,'Scala A')",
+              "insert into Capitoli(idCapitolo,idEsercizio,Nome,Tipo,Competenza,Ordine,idGruppo,bNoPersona) "
+              "values(23,2,'Spese di scala','U','O',12,40,1)",
               "insert into Persone(idPersona,idCondominio,Nominativo) values(71,1,'Bianchi')"});
     db::TADOTable* consuntivo = Consuntivo();
     // The person's picker cancelled; the unit's picker cancelled.
@@ -1157,6 +1162,20 @@ TEST_P(RegoleMovimentiTest, APersonalExpenseWithoutItsUnitIsRefusedAtTheCard)
     SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(125000));
     consuntivo->Post();
     EXPECT_EQ(Int("select count(*) from Movimenti where idCapitolo=21 and idUnita is null"), 1);
+    // A bank chapter keeps no unit, even one given.
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 22);
+    SetFieldAsInt(consuntivo, "idPersona", 70);
+    SetFieldAsInt(consuntivo, "idUnita", 80);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(125000));
+    consuntivo->Post();
+    EXPECT_EQ(Int("select count(*) from Movimenti where idCapitolo=22 and idUnita is null"), 1);
+    // A personal chapter of a group reaches the group's units: taken without person or unit.
+    consuntivo->Append();
+    SetFieldAsInt(consuntivo, "idCapitolo", 23);
+    SetFieldAsCurrency(consuntivo, "Importo", db::Currency::FromScaled(125000));
+    consuntivo->Post();
+    EXPECT_EQ(Int("select count(*) from Movimenti where idCapitolo=23 and idUnita is null and idPersona is null"), 1);
     consuntivo->Append();
     SetFieldAsInt(consuntivo, "idCapitolo", 20);
     SetFieldAsInt(consuntivo, "idPersona", 70);

@@ -739,6 +739,27 @@ TEST_P(TrasferimentoTest, GroupsThatCannotBeBroughtUpToDateUndoTheWholeImport)
         EXPECT_EQ(Int("select count(*) from " + blocco.Tabella), prima[blocco.Tabella]) << blocco.Tabella;
 }
 
+// A condominium without a main group imports; holders and chapter paths the archive carries empty are rebuilt.
+TEST_P(TrasferimentoTest, ACondominiumWithoutMainGroupImportsWithItsHoldersAndPathsRebuilt)
+{
+    CondominioA();
+    Sql({"update Gruppi set bPrincipale=" + sqlEngine->SqlFalse() + " where idCondominio=1",
+         "update Unita set idProprietarioUni=null where idCondominio=1",
+         "update Capitoli set CapPath=null where idEsercizio in (select idEsercizio from Esercizi where "
+         "idCondominio=1)"});
+    const long long tenute =
+        Int("select count(distinct idUnita) from Subentri where idUnita in (select idUnita from Unita where "
+            "idCondominio=1)");
+    ASSERT_GT(tenute, 0);
+    ASSERT_TRUE(EsportaCondominio(clsString::FromStdString(Archivio), 1, false, false, clsString()));
+    ASSERT_TRUE(ImportaCondominio(clsString::FromStdString(Archivio)));
+    const std::string c = std::to_string(NuovoCondominio());
+    EXPECT_EQ(Int("select count(*) from Unita where idProprietarioUni is not null and idCondominio=" + c), tenute);
+    EXPECT_EQ(Int("select count(*) from Capitoli where CapPath is null and idEsercizio in (select idEsercizio from "
+                  "Esercizi where idCondominio=" + c + ")"),
+              0);
+}
+
 TEST_P(TrasferimentoTest, ExportingAllWritesEveryCondominiumByNameAndTheEmptyFlagNoRows)
 {
     CondominioA();
