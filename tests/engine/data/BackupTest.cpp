@@ -902,6 +902,7 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     EXPECT_EQ(App->Messages, (std::vector<std::string>{"E:Errore di connessione WEB",
                                                        "E:Non posso copiare il backup in " + Root + "/manca!"}));
     const std::string note = Content(Root + "/Archivi/a.txt");
+    EXPECT_EQ(support::Modo(Root + "/Archivi/a.txt"), 0600u) << "the request is its owner's alone";
     EXPECT_EQ(note, "\r\n_________________________ 14/03/2025 09:26:53\r\nLa stampa non parte\r\nemail = "
                     "studio@example.it\r\n");
     // An upload that ends well says so.
