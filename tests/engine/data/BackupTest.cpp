@@ -1472,6 +1472,28 @@ TEST_P(BackupTest, ARestoreWhileAnotherWorkstationHasTheArchiveOpenIsRefusedNami
     }
 }
 
+// The workstations holding the archive are named as its file is, accents included.
+TEST_P(BackupTest, TheWorkstationsHoldingTheArchiveAreNamedWithItsAccents)
+{
+    if (IsPostgres())
+        GTEST_SKIP() << "the archive's file name: SQLite only";
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    Connection.Close();
+    const std::string accentato = Root + "/Archivi/Societ\xC3\xA0.db";
+    fs::copy_file(Archive, accentato);
+    db::TADOConnection connessione("Provider=SQLite;Data Source=" + accentato);
+    connessione.Open();
+    const std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione.ConnectionString);
+    engine->SetConnection(&connessione);
+    db::TADOConnection postazione(connessione.ConnectionString);
+    postazione.Open();
+    postazione.Execute("pragma journal_mode=wal");
+    EXPECT_FALSE(engine->RestoreDatabase(clsString::FromStdString(package), clsString("condavero"), clsString()));
+    EXPECT_EQ(Std(engine->LastRestoreMessage()), "Altre postazioni hanno l'archivio aperto: il registro \"Societ\xE0.db-wal\" "
+                                                 "di un'altra postazione; chiudile prima del ripristino.");
+}
+
 // Everything a killed child left: its work folders and the half-written files under the test's root.
 std::vector<std::string> Avanzi(pid_t figlio, const std::string& root)
 {
