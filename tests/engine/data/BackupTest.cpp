@@ -2228,6 +2228,7 @@ TEST(SqliteCopyTest, AnArchiveIsOursNewOrWithItsVersionsAndAnotherProgramsIsNeve
         bool Nostro;
     } casi[] = {{"nuovo.db", nullptr, true},
                 {"nostro.db", "Versioni", true},
+                {"minuscole.db", "versioni", true},
                 {"altro.db", "Clienti", false},
                 // Named with the marks a file's address escapes.
                 {"nostro 100%#1?.db", "Versioni", true},
@@ -2238,7 +2239,12 @@ TEST(SqliteCopyTest, AnArchiveIsOursNewOrWithItsVersionsAndAnotherProgramsIsNeve
     const std::string prima = Content(nostro);
     EXPECT_FALSE(RestoreSqliteFile(cartella.Path() + "/altro.db", nostro));
     EXPECT_EQ(Content(nostro), prima);
-    EXPECT_EQ(support::FileSotto(cartella.Path()).size(), 5u) << "nothing beside them";
+    EXPECT_EQ(support::FileSotto(cartella.Path()).size(), 6u) << "nothing beside them";
+    // The versions' table named in small letters is ours all the same.
+    EXPECT_TRUE(RestoreSqliteFile(cartella.Path() + "/minuscole.db", nostro));
+    db::TADOConnection letta("Provider=SQLite;Data Source=" + nostro);
+    letta.Open();
+    EXPECT_EQ(letta.Query("select name from sqlite_master where type='table'").Cells.at(0).ToString(), "versioni");
 }
 
 // A copy whose pages are damaged, though its tables are listed, is never put in the archive's place.
