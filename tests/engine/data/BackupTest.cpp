@@ -902,6 +902,7 @@ TEST_P(BackupTest, ArchivesAreBackedUpCopiedAndSentAsTheSettingsSay)
     EXPECT_EQ(App->Messages, (std::vector<std::string>{"E:Errore di connessione WEB",
                                                        "E:Non posso copiare il backup in " + Root + "/manca!"}));
     const std::string note = Content(Root + "/Archivi/a.txt");
+    EXPECT_EQ(support::Modo(Root + "/Archivi/a.txt"), 0600u) << "the request is its owner's alone";
     EXPECT_EQ(note, "\r\n_________________________ 14/03/2025 09:26:53\r\nLa stampa non parte\r\nemail = "
                     "studio@example.it\r\n");
     // An upload that ends well says so.
@@ -1469,6 +1470,28 @@ TEST_P(BackupTest, ARestoreWhileAnotherWorkstationHasTheArchiveOpenIsRefusedNami
         EXPECT_TRUE(restored) << Std(Engine->LastRestoreMessage());
         EXPECT_NE(Take(), changed);
     }
+}
+
+// The workstations holding the archive are named as its file is, accents included.
+TEST_P(BackupTest, TheWorkstationsHoldingTheArchiveAreNamedWithItsAccents)
+{
+    if (IsPostgres())
+        GTEST_SKIP() << "the archive's file name: SQLite only";
+    const std::string package = Backup();
+    ASSERT_FALSE(package.empty());
+    Connection.Close();
+    const std::string accentato = Root + "/Archivi/Societ\xC3\xA0.db";
+    fs::copy_file(Archive, accentato);
+    db::TADOConnection connessione("Provider=SQLite;Data Source=" + accentato);
+    connessione.Open();
+    const std::unique_ptr<clsEngineADO> engine = NewEngineADO(connessione.ConnectionString);
+    engine->SetConnection(&connessione);
+    db::TADOConnection postazione(connessione.ConnectionString);
+    postazione.Open();
+    postazione.Execute("pragma journal_mode=wal");
+    EXPECT_FALSE(engine->RestoreDatabase(clsString::FromStdString(package), clsString("condavero"), clsString()));
+    EXPECT_EQ(Std(engine->LastRestoreMessage()), "Altre postazioni hanno l'archivio aperto: il registro \"Societ\xE0.db-wal\" "
+                                                 "di un'altra postazione; chiudile prima del ripristino.");
 }
 
 // Everything a killed child left: its work folders and the half-written files under the test's root.
@@ -2205,6 +2228,7 @@ TEST(SqliteCopyTest, AnArchiveIsOursNewOrWithItsVersionsAndAnotherProgramsIsNeve
         bool Nostro;
     } casi[] = {{"nuovo.db", nullptr, true},
                 {"nostro.db", "Versioni", true},
+                {"minuscole.db", "versioni", true},
                 {"altro.db", "Clienti", false},
                 // Named with the marks a file's address escapes.
                 {"nostro 100%#1?.db", "Versioni", true},
@@ -2215,7 +2239,12 @@ TEST(SqliteCopyTest, AnArchiveIsOursNewOrWithItsVersionsAndAnotherProgramsIsNeve
     const std::string prima = Content(nostro);
     EXPECT_FALSE(RestoreSqliteFile(cartella.Path() + "/altro.db", nostro));
     EXPECT_EQ(Content(nostro), prima);
-    EXPECT_EQ(support::FileSotto(cartella.Path()).size(), 5u) << "nothing beside them";
+    EXPECT_EQ(support::FileSotto(cartella.Path()).size(), 6u) << "nothing beside them";
+    // The versions' table named in small letters is ours all the same.
+    EXPECT_TRUE(RestoreSqliteFile(cartella.Path() + "/minuscole.db", nostro));
+    db::TADOConnection letta("Provider=SQLite;Data Source=" + nostro);
+    letta.Open();
+    EXPECT_EQ(letta.Query("select name from sqlite_master where type='table'").Cells.at(0).ToString(), "versioni");
 }
 
 // A copy whose pages are damaged, though its tables are listed, is never put in the archive's place.
