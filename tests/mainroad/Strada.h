@@ -4,6 +4,7 @@
 #include "Conti.h"
 #include "Cronometro.h"
 #include "Didascalie.h"
+#include "tests/support/NumeriLetti.h"
 
 #include "engine/state/DataModuli.h"
 #include "engine/state/Gestione.h"
@@ -374,12 +375,12 @@ protected:
     static long long Intero(const std::string& sql)
     {
         const std::string testo = Leggi(sql);
-        return testo == "<none>" || testo == "<null>" ? 0 : std::atoll(testo.c_str());
+        return testo == "<none>" || testo == "<null>" ? 0 : support::InteroLetto(testo, sql);
     }
     static Centesimi Soldi(const std::string& sql)
     {
         const std::string testo = Leggi(sql);
-        return testo == "<none>" || testo == "<null>" ? 0 : std::llround(std::stod(testo) * 100);
+        return testo == "<none>" || testo == "<null>" ? 0 : std::llround(support::RealeLetto(testo, sql) * 100);
     }
     static int AnnoEsercizio()
     {

@@ -14,6 +14,7 @@
 #include "engine/platform/db/ADO.h"
 #include "engine/platform/db/Driver.h"
 #include "tests/support/ModalTest.h"
+#include "tests/support/NumeriLetti.h"
 
 #include <sys/file.h>
 
@@ -341,8 +342,16 @@ std::string ArchivioTest::Text(const std::string& sql)
 
 long long ArchivioTest::Int(const std::string& sql)
 {
-    const std::string text = Text(sql);
-    return text == "<none>" || text == "<null>" ? 0 : std::atoll(text.c_str());
+    std::unique_ptr<db::TDataSet> righe(DbQuery(sql, false));
+    if (righe == nullptr || righe->IsEmpty())
+        return 0;
+    const db::TField* field = righe->Fields(0);
+    if (field->IsNull())
+        return 0;
+    // A flag as 0 or 1: one database keeps it as a number, the other as a flag.
+    if (field->DataType() == db::TFieldType::ftBoolean)
+        return field->AsBoolean() ? 1 : 0;
+    return support::InteroLetto(field->AsString(), sql);
 }
 
 std::vector<std::string> ArchivioTest::RigheMostrate(const std::string& sql)
