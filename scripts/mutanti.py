@@ -7,7 +7,8 @@ script saves the file, plants the fault, builds only that program in the build f
 names a CTest entry that runs a script: nothing is built), runs the test expected to catch it and, when that passes or
 none is named, the program's CTest entries (the program and its shards), puts the file back and prints "caught" (the
 program failed), "missed" (it passed), or why the fault could not be tried. Each program is first run as the sources
-stand: one that fails already has its faults left untried. The tree is restored whatever happens: a copy of the file
+stand: one that fails already has its faults left untried; so is each named test alone, and a fault whose test
+fails alone is tried on its whole program. The tree is restored whatever happens: a copy of the file
 waits in the build folder until it is back, and a later run puts back any copy an interrupted run left. At the end the
 programs are built again from the restored sources, and the faults caught are counted area by area.
 
@@ -112,7 +113,22 @@ def expected_passes(program, test, build, log):
             return False
 
 
-def try_fault(fault, build, spare, jobs, scripts):
+def tests_failing_alone(faults, failing, build, spare, scripts):
+    """The named tests that fail run alone on the sources as they stand (a test that leans on what an earlier test
+    left): a fault they name is tried on its whole program instead."""
+    found = set()
+    for program, test in sorted({(f['program'], f['test']) for f in faults if f.get('test')}):
+        if program in failing or program in scripts:
+            continue
+        log = os.path.join(spare, re.sub(r'[^A-Za-z0-9]+', '_', program + '_' + test) + '.alone.log')
+        if not expected_passes(program, test, build, log):
+            print('%s: %s fails run alone without any fault planted; its faults are tried on the whole program'
+                  % (program, test), flush=True)
+            found.add((program, test))
+    return found
+
+
+def try_fault(fault, build, spare, jobs, scripts, alone):
     source = os.path.join(ROOT, fault['file'])
     if not os.path.isfile(source):
         return 'no file', []
@@ -135,7 +151,8 @@ def try_fault(fault, build, spare, jobs, scripts):
             f.write(original.replace(fault['text'], fault['replacement']))
         if not built(program, build, jobs, log, scripts):
             return 'does not build', []
-        if fault.get('test') and program not in scripts and not expected_passes(program, fault['test'], build, log):
+        named = fault.get('test') and program not in scripts and (program, fault['test']) not in alone
+        if named and not expected_passes(program, fault['test'], build, log):
             return 'caught', failures(log)
         entries = '^' + re.escape(program) + '(-[0-9]+)?$'
         passed = run(['ctest', '-R', entries, '-j', str(jobs), '--output-on-failure'], build, log) == 0
@@ -222,11 +239,12 @@ def main():
     failing = [p for p in programs if not program_passes(p, build, spare, args.jobs, scripts)]
     for program in failing:
         print('%s fails without any fault planted; its faults are not tried' % program, flush=True)
+    alone = tests_failing_alone(faults, failing, build, spare, scripts)
     for fault in faults:
         if fault['program'] in failing:
             outcome, lines = 'not tried', []
         else:
-            outcome, lines = try_fault(fault, build, spare, args.jobs, scripts)
+            outcome, lines = try_fault(fault, build, spare, args.jobs, scripts, alone)
         missed += outcome != 'caught'
         tally = areas.setdefault(fault.get('area', '-'), [0, 0])
         tally[0] += outcome == 'caught'

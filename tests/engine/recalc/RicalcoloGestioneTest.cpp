@@ -629,7 +629,14 @@ TEST_P(RicalcoloGestioneTest, EachStepRunsOnTheRunsOfTheBatchItsPlaceNames)
 {
     StradaMaestra();
     Sql({"insert into Voci(idVoce,idCondominio,idEsercizio,Nome,Tipo,Segno,Iniziale,Finale,StampaSuStato,Manuale) "
-         "values(81,1,2,'Crediti verso condomini','R',1,0,0," + Engine->SqlTrue() + "," + Engine->SqlFalse() + ")"});
+         "values(81,1,2,'Crediti verso condomini','R',1,0,0," + Engine->SqlTrue() + "," + Engine->SqlFalse() + ")",
+         "update Tabelle set Codice='G' where idTabella=20",
+         "insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,Codice,FormulaCalcolo,OrdineCalcolo) "
+         "values(22,2,'Doppia','C','D','G*2',1)"});
+    // The readings in memory as the first run of a batch leaves them for the runs after it.
+    Gestione.Opzioni = Opzioni(1);
+    ASSERT_EQ(RicalcolaSommeLetture(Gestione), 1) << Utf8Log();
+    ASSERT_EQ(CaricaLettureSomma(Gestione), 1) << Utf8Log();
     struct Caso {
         bool prima;
         bool ultima;
@@ -647,6 +654,10 @@ TEST_P(RicalcoloGestioneTest, EachStepRunsOnTheRunsOfTheBatchItsPlaceNames)
         EXPECT_EQ(Importo("select sum(Importo) from Solleciti where Tipo=0"), 12000000);
         EXPECT_EQ(Importo("select Finale from Voci where idVoce=81"), c.ultima ? 10000000 : 0);
         EXPECT_EQ(Int("select count(*) from SaldiTabelle where idGestione is null"), c.ultima ? 0 : 1);
+        // The calculated tables on every run.
+        const std::string saldi = "select sum(Saldo) from SaldiTabelle where idGestione=3 and idTabella=";
+        EXPECT_NE(Importo(saldi + "20"), 0);
+        EXPECT_EQ(Importo(saldi + "22"), 2 * Importo(saldi + "20"));
         Exec("delete from SaldiTabelle where idGestione is null");
     }
     // A period ended before the year's end and an entry's competence ending before it starts: the first run mends
