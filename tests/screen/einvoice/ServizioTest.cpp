@@ -212,7 +212,9 @@ TEST_P(Servizio, LotsOfTenStoreEveryInvoiceMarkEachLotAndStopAtTheEmptyOne)
             EXPECT_EQ(Parametro(r, "limit"), "10");
             EXPECT_EQ(Parametro(r, "filters"), "contabilizzata=NULL");
             EXPECT_EQ(Parametro(r, "sort"), "id");
+            EXPECT_EQ(r.Header("content-type"), "");
         } else {
+            EXPECT_EQ(r.Header("content-type"), "application/json");
             EXPECT_EQ(r.method, "PATCH");
             corpi.push_back(r.body);
         }
@@ -547,6 +549,8 @@ TEST_P(Servizio, SynchronisingMarksTheListedInvoicesHeldInAnyCondominium)
         int Messaggi;
     };
     const Caso casi[] = {
+        // A bare list is read as the one under "data".
+        {{{200, kLogin}, {200, R"([{"id":9}])"}, {200, "[]"}}, "Numero di fatture sincronizzate: 1.", 1},
         {{{200, kLogin}, {200, R"({"data":[]})"}}, "Non ci sono fatture su RazodUdovida da segnare come contabilizzate.", 1},
         {{{200, kLogin}, {200, R"({"data":[{"id":9}]})"}, {409, "gi\xC3\xA0 segnata"}}, "HTTP 409", 1},
         {{{401, "no"}}, "Non riesco ad accedere a RazodUdovida!\n\nVerifica nome utente e password.", 2},

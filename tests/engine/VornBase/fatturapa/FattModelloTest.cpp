@@ -129,6 +129,15 @@ TEST(FattModello, AddressesSummariesAndTotalsFollowTheWriteRules)
     for (const Caso& caso : casi)
         EXPECT_EQ(caso.Scritto, caso.Atteso) << caso.Nome;
 
+    // The root names the batch's own format.
+    clsFattLotto pubblica;
+    pubblica.DatiTrasmissione.FormatoTrasmissione = "FPA12";
+    clsXML scritto;
+    pubblica.WriteXml(&scritto);
+    clsXML* radice = fatt::Figlio(&scritto, "FatturaElettronica");
+    ASSERT_NE(radice, nullptr);
+    EXPECT_EQ(Str(radice->GetAttribute("versione")), "FPA12");
+
     clsFattDatiRiepilogo totale;
     clsFattDatiRiepilogo dieci;
     dieci.AliquotaIVA = 10;
@@ -316,6 +325,16 @@ TEST(FattModello, AnUnreadableAmountDateOrNumberRefusesTheDocumentNamingTheEleme
         EXPECT_DOUBLE_EQ(corpo->DettaglioLinee.GetItem(0)->PrezzoTotale, caso.prezzo);
         EXPECT_DOUBLE_EQ(corpo->DatiRiepilogo.GetAt(0)->ImponibileImporto, caso.imponibile);
     }
+    // A batch read again after a refusal keeps no word of it.
+    clsFattLotto riletto;
+    clsXML rifiutato;
+    ASSERT_GT(rifiutato.Parse(clsString(Documento("abc", "6.00", "2023-02-28").c_str())), 0);
+    EXPECT_FALSE(riletto.ReadXml(&rifiutato));
+    EXPECT_FALSE(riletto.Errore.empty());
+    clsXML letto;
+    ASSERT_GT(letto.Parse(clsString(Documento("5.00", "6.00", "2023-02-28").c_str())), 0);
+    EXPECT_TRUE(riletto.ReadXml(&letto));
+    EXPECT_EQ(riletto.Errore, "");
 }
 
 TEST(FattModello, SeveralWithholdingsAreKeptAndWrittenInTheSchemaOrder)

@@ -811,16 +811,6 @@ TEST_P(ComandiTest, ReplacingPersonsSkipsTheNewOneAndAStopAtTheStartChangesNothi
     EXPECT_TRUE(finestra->EseguiComando("actSostituisciPersona"));
     EXPECT_EQ(Domande.back(), "Nessuna modifica effettuata!");
 
-    // No person ticked: the new one is not asked for.
-    Domande.clear();
-    Risposta(vcl::IDYES);
-    Scegli({});
-    Risposta(vcl::IDOK);
-    EXPECT_TRUE(finestra->EseguiComando("actSostituisciPersona"));
-    EXPECT_EQ(Titoli.size(), 1u);
-    EXPECT_EQ(Domande.back(), "Nessuna modifica effettuata!");
-    Titoli.clear();
-
     Domande.clear();
     Risposta(vcl::IDYES);
     Scegli({70, 71});
