@@ -828,6 +828,12 @@ TEST(PrimoAvvioVeroTest, TheConsentsOfTheFirstStartArePaintedAboveTheNewsAndAnsw
         const FinestraX& cima = finestre.back();
         if (cima.titolo == notizie)
             return consensoScritto();
+        // The main window, the largest, may come above the news a moment before the consent opens: not a consent.
+        const auto area = [](const FinestraX& f) { return f.posto.width() * f.posto.height(); };
+        const auto principale = std::max_element(
+            finestre.begin(), finestre.end(), [&](const FinestraX& a, const FinestraX& b) { return area(a) < area(b); });
+        if (principale->id == cima.id)
+            return false;
         ++consensi;
         SCOPED_TRACE("consenso " + std::to_string(consensi));
         if (consensi > 5) {
