@@ -2009,14 +2009,22 @@ TEST_F(RemoteJournalServer, AnInsertRefusedRightAfterASaveLeavesTheJournalGoingO
                       [&] { return NamesAfterAStop(); });
 }
 
-// An insert refused by a failed sync whose records the journal cannot take out either, then a save that fails, its
-// file left as it was or put in place without its folder flushed: a stop then leaves the acknowledged writes only.
-// Once the disk takes bytes again, a save starts the journal clean: the next refused insert leaves it at once, and
-// the insert after it is journaled.
+// An insert refused by a failed sync whose records the journal cannot take out either, then a save that fails: its
+// file left as it was, or put in place without its folder flushed, the journal's records taken out by then or not.
+// A stop then leaves the acknowledged writes only. Once the disk takes bytes again, a save starts the journal clean:
+// the next refused insert leaves it at once, and the insert after it is journaled.
 TEST_F(RemoteJournalServer, ARefusedInsertTheJournalKeepsStaysOutAfterAFailedSave)
 {
-    for (const remotetest::clsSyncs disk : {remotetest::clsSyncs::AllFail, remotetest::clsSyncs::FoldersFail}) {
-        SCOPED_TRACE(disk == remotetest::clsSyncs::AllFail ? "the file as it was" : "the file not flushed");
+    const struct {
+        const char* name;
+        remotetest::clsSyncs disk;
+    } cases[] = {
+        {"the file as it was", remotetest::clsSyncs::AllFail},
+        {"the file not flushed, the refused records taken out", remotetest::clsSyncs::FoldersFail},
+        {"the file not flushed, the refused records still in the journal", remotetest::clsSyncs::JournalsFail},
+    };
+    for (const auto& [name, disk] : cases) {
+        SCOPED_TRACE(name);
         fs::remove(Path("server.log"));
         remotetest::clsRemote writer;
         remotetest::clsRemote other;
