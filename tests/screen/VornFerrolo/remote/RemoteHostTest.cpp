@@ -45,16 +45,20 @@ namespace {
 
 using remotetest::clsSyncs;
 
-// Whether the descriptor is one of a journal's writers'.
-bool JournalWriters(int fd)
+// Whether the descriptor is a journal's.
+bool Journal(int fd)
 {
-    if ((::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY)
-        return false;
     char path[4096];
     const ssize_t length =
         ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
     const std::string name(path, length > 0 ? static_cast<std::size_t>(length) : 0);
     return name.ends_with(".giornale");
+}
+
+// Whether the descriptor is one of a journal's writers'.
+bool JournalWriters(int fd)
+{
+    return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY && Journal(fd);
 }
 
 bool Folder(int fd)
@@ -70,6 +74,8 @@ bool Failing(int fd)
         return true;
     if (now == clsSyncs::FoldersFail)
         return Folder(fd);
+    if (now == clsSyncs::JournalsFail)
+        return Folder(fd) || Journal(fd);
     if (now == clsSyncs::ReadersFail)
         return (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY && !Folder(fd);
     return now != clsSyncs::Taken && now != clsSyncs::WritersGated && JournalWriters(fd);

@@ -2009,6 +2009,57 @@ TEST_F(RemoteJournalServer, AnInsertRefusedRightAfterASaveLeavesTheJournalGoingO
                       [&] { return NamesAfterAStop(); });
 }
 
+// An insert refused by a failed sync whose records the journal cannot take out either, then a save that fails: its
+// file left as it was, or put in place without its folder flushed, the journal's records taken out by then or not.
+// A stop then leaves the acknowledged writes only. Once the disk takes bytes again, a save starts the journal clean:
+// the next refused insert leaves it at once, and the insert after it is journaled.
+TEST_F(RemoteJournalServer, ARefusedInsertTheJournalKeepsStaysOutAfterAFailedSave)
+{
+    const struct {
+        const char* name;
+        remotetest::clsSyncs disk;
+    } cases[] = {
+        {"the file as it was", remotetest::clsSyncs::AllFail},
+        {"the file not flushed, the refused records taken out", remotetest::clsSyncs::FoldersFail},
+        {"the file not flushed, the refused records still in the journal", remotetest::clsSyncs::JournalsFail},
+    };
+    for (const auto& [name, disk] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove(Path("server.log"));
+        remotetest::clsRemote writer;
+        remotetest::clsRemote other;
+        auto running = std::make_unique<ferrolo::TFerroloServer>("server");
+        ASSERT_TRUE(Started(*running, [&](ferrolo::TFerroloServer& set) { set.LogFile = Path("server.log"); }));
+        ASSERT_TRUE(writer.Link(running->BoundPort()));
+        ASSERT_TRUE(other.Link(running->BoundPort()));
+        ASSERT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (4,'Neri',61)"), "1");
+        remotetest::syncs = remotetest::clsSyncs::AllFail;
+        const std::string refused = Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (5,'Mai',1)");
+        remotetest::syncs = disk;
+        const bool saved = writer.Client.Save(false);
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        EXPECT_EQ(refused, "error 3");
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(Logged(folder, "journal\tkeeps refused writes"), 1);
+        EXPECT_EQ(NamesRead(other), "Rossi,Bianchi,Verdi,Neri");
+        EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri") << "the refused insert after a stop";
+        EXPECT_TRUE(writer.Client.Save(false));
+        EXPECT_EQ(NamesAfterAStop(), "Rossi,Bianchi,Verdi,Neri");
+        ASSERT_EQ(Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (6,'Sala',1)"), "1");
+        const auto records = [&] { return clsJournal::Read(Path("server.qfa"), [](std::string_view) {}); };
+        const int before = records();
+        remotetest::syncs = remotetest::clsSyncs::WritersFail;
+        const std::string again = Executed(writer, "insert into Persone (idPersona,Nome,Eta) values (7,'Mai',1)");
+        remotetest::syncs = remotetest::clsSyncs::Taken;
+        EXPECT_EQ(again, "error 3");
+        ASSERT_EQ(Executed(other, "insert into Persone (idPersona,Nome,Eta) values (8,'Dopo',1)"), "1");
+        EXPECT_EQ(Logged(folder, "journal\tkeeps refused writes"), 1) << "the second refused insert left the journal";
+        EXPECT_EQ(records(), before + 1) << "the insert after it is journaled";
+        ExpectKeptAndStop(writer, other, *running, "Rossi,Bianchi,Verdi,Neri,Sala,Dopo", NamesRead,
+                          [&] { return NamesAfterAStop(); });
+    }
+}
+
 // A server that, armed, keeps the second lock of the next request's thread (the one its answer takes after a failed
 // sync) waiting until let go.
 class clsAnswerHeld : public clsWriteBeside {

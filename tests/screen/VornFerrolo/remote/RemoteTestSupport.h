@@ -32,9 +32,10 @@ namespace remotetest {
 // The disk the syncs of this program reach, which it fails on demand: as it is, failing the syncs of a journal's
 // writers (its descriptors opened for reading), holding them until the disk is as it is again and then failing them
 // (heldSyncs counts those held), holding each of them until syncsLetGo reaches its number (counted from 1 in
-// heldSyncs) and then taking it, failing every sync of a folder, failing every sync of every file, or failing the
-// syncs of every file's descriptors opened for reading (a file's writer's sync taken).
-enum class clsSyncs { Taken, WritersFail, WritersHeld, WritersGated, FoldersFail, AllFail, ReadersFail };
+// heldSyncs) and then taking it, failing every sync of a folder, failing every sync of every file, failing the
+// syncs of every file's descriptors opened for reading (a file's writer's sync taken), or failing every sync of a
+// journal and of a folder (an archive's file taken).
+enum class clsSyncs { Taken, WritersFail, WritersHeld, WritersGated, FoldersFail, AllFail, ReadersFail, JournalsFail };
 extern std::atomic<clsSyncs> syncs;
 extern std::atomic<int> heldSyncs;
 extern std::atomic<int> syncsLetGo;
