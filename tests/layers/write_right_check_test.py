@@ -42,6 +42,10 @@ CASES = [
     ('screen/forms/accounting/Voci.cpp', 'the action declared as writing',
      'void PiantaCinque()\n{\n    DichiaraScrittura(actCinque);\n'
      '    actCinque->OnExecute = [this](QObject*) { DbExecute("delete from Voci"); };\n}', False),
+    ('screen/forms/accounting/Voci.cpp', 'a writing action declared only in a comment and a string',
+     'void PiantaCommento()\n{\n    // DichiaraScrittura(actCommento);\n'
+     '    Messaggio("DichiaraScrittura(actCommento)");\n'
+     '    actCommento->OnExecute = [this](QObject*) { DbExecute("delete from Voci"); }; // CLIC\n}', True),
     ('screen/forms/accounting/Esercizi.cpp', 'the record form\'s own moving actions',
      'void PiantaMuovi()\n{\n    actMoveUp->OnExecute = [this](QObject*) { DbExecute("update Esercizi set Ordine=1"); };\n'
      '    actMoveDown->OnExecute = [this](QObject*) { DbExecute("update Esercizi set Ordine=2"); };\n}', False),
@@ -229,6 +233,9 @@ CASES += [
     ('screen/forms/registry/Unita.cpp', 'a double click that passes true to its statement but is not declared',
      'void PiantaVero()\n{\n'
      '    SuDoppioClic(lblVero, [this] { Ricalcola(true); DbExecute("delete from Unita"); }); // CLIC\n}', True),
+    ('screen/forms/accounting/Rate.cpp', 'a writing double click given false',
+     'void PiantaFalso()\n{\n'
+     '    SuDoppioClic(lblFalso, [this] { DbExecute("delete from Rate"); }, false); // CLIC\n}', True),
     ('screen/forms/registry/Persone.cpp', 'the same double click declared as writing',
      'void PiantaTrentuno()\n{\n    SuDoppioClic(lblTrentuno, [this] { DbExecute("delete from Persone"); }, true);\n}',
      False),
