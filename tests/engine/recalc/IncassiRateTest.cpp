@@ -291,7 +291,7 @@ TEST_P(IncassiRateTest, TheScheduleHoldsEachDueDatesQuotasAndItsTextFilledIn)
 // A MAV receipt of a unit (given, or the one its person holds alone) goes to the instalments chapter with its unit;
 // one of a person holding none to the payments chapter, with no unit. It is dated the day paid, else the due date,
 // less its expenses; with the account's two MAV chapters it is split into the receipt and the expenses, each part on
-// its chapter and registered on the flow's account.
+// its chapter and registered on the flow's account; one without expenses is not split.
 TEST_P(IncassiRateTest, AMAVReceiptGoesToItsUnitsChapterOrItsPersonsAndSplitsItsExpenses)
 {
     Archivio({"insert into Persone(idPersona,idCondominio,Nominativo,Ordine) values(44,1,'Verdi',3)",
@@ -306,7 +306,8 @@ TEST_P(IncassiRateTest, AMAVReceiptGoesToItsUnitsChapterOrItsPersonsAndSplitsIts
               "insert into RigheMAV(idRigaMAV,idGestione,idPersona,Importo,Scadenza) values(302,3,43,101.5,'2025-01-31')",
               "insert into RigheMAV(idRigaMAV,idGestione,idPersona,Importo,Scadenza) values(303,3,44,101.5,'2025-01-31')",
               "insert into RigheMAV(idRigaMAV,idGestione,idPersona,Importo,Scadenza) values(304,3,44,101.5,'2025-01-31')",
-              "insert into RigheMAV(idRigaMAV,idGestione,idPersona,Importo,Scadenza) values(305,3,42,101.5,'2025-01-31')"});
+              "insert into RigheMAV(idRigaMAV,idGestione,idPersona,Importo,Scadenza) values(305,3,42,101.5,'2025-01-31')",
+              "insert into RigheMAV(idRigaMAV,idGestione,idPersona,Importo,Scadenza) values(306,3,42,101.5,'2025-01-31')"});
     struct Caso {
         int Riga;
         int Persona;
@@ -323,6 +324,7 @@ TEST_P(IncassiRateTest, AMAVReceiptGoesToItsUnitsChapterOrItsPersonsAndSplitsIts
         {303, 44, 0, true, 0, "2025-02-03", "303 | 31 | 0 | 44 | 10150"},
         {304, 44, 0, false, 150, "2025-01-31", "304 | 31 | 0 | 44 | 10000"},
         {305, 42, 0, true, 150, "2025-02-03", "305 | 32 | 80 | 42 | 10000"},
+        {306, 42, 0, true, 0, "2025-02-03", "306 | 30 | 80 | 42 | 10150"},
     };
     clsImpostazioniMAV impostazioni;
     impostazioni.idConto = 5;
@@ -356,7 +358,7 @@ TEST_P(IncassiRateTest, AMAVReceiptGoesToItsUnitsChapterOrItsPersonsAndSplitsIts
         EXPECT_EQ(Int("select idMovimento from RigheMAV where idRigaMAV=" + std::to_string(caso.Riga)),
                   Int("select idMovimento" + dove));
     }
-    EXPECT_EQ(impostazioni.Registrate, 5);
+    EXPECT_EQ(impostazioni.Registrate, 6);
     EXPECT_EQ(impostazioni.Rifiutate, 0);
     // Without the MAV chapters nothing is split; with them, the receipt and the expenses each on their chapter.
     EXPECT_EQ(RigheMostrate("select Ordine,idCapitolo,coalesce(idUnita,0),cast(round(Importo*100) as integer),NoteDer "
@@ -367,7 +369,8 @@ TEST_P(IncassiRateTest, AMAVReceiptGoesToItsUnitsChapterOrItsPersonsAndSplitsIts
                             "Movimenti on MovCC.idMovimento=Movimenti.idMovimento where MovCC.idConto=5 order by "
                             "Movimenti.idRigaMAV,MovCC.Importo"),
               (std::vector<std::string>{"10150 | 301", "10150 | 302", "10150 | 303", "10000 | 304", "150 | 305",
-                                        "10150 | 305"}));
+                                        "10150 | 305",
+                                        "10150 | 306"}));
 }
 
 // Only the three kinds of receipt exist: any other asks nothing and registers nothing.

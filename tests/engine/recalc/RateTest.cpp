@@ -147,6 +147,39 @@ TEST_P(RateTest, BalancesAndAdvancesOnThemFollowTheirQuotasToTheCent)
     }
 }
 
+// A locked instalment's balances are taken off the balances of their sign: a debt's off the debts spread on every
+// deadline, a credit's off the credit on the first.
+TEST_P(RateTest, ALockedInstalmentsBalancesAreTakenOffThoseOfTheirSign)
+{
+    struct Caso {
+        const char* Nome;
+        const char* Saldo;
+        const char* Bloccato;
+        std::vector<std::string> Rata;
+    };
+    const std::vector<Caso> casi = {
+        {"a debt", "-60", "-30", {"40", "40", "40"}},
+        {"a credit", "15", "10", {"25", "30", "30"}},
+    };
+    Piano("0", {});
+    Exec("insert into Tabelle(idTabella,idEsercizio,Nome,Tipo,RipartoSubentri) values(21,2,'Saldi','S',0)");
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        Scadenze("-90", {"1", "1", "1"});
+        Sql({std::string("insert into SaldiTabelle(Tipo,idGestione,idUnita,idTabella,idGruppo,idPersona,Saldo,ProAff) "
+                         "values(0,3,1,21,10,101,") + caso.Saldo + ",0)",
+             "insert into Rate(idRata,idGestione,TipoRata,Data,Valore) values(60,3,1,'2022-12-15',1)",
+             std::string("insert into RateTotali(idGestione,idRata,idUnita,idPersona,Rata,ImportoSaldi) "
+                         "values(3,60,1,101,0,") + caso.Bloccato + ")"});
+        Gestione.SaldiPositivi = 'M';
+        Gestione.SaldiNegativi = 'T';
+        Gestione.ArrRate = db::Currency::FromScaled(100);
+        Gestione.TipoArrRate = 0;
+        ASSERT_EQ(RicalcolaRate(Gestione), 1) << Log();
+        EXPECT_EQ(Colonna("Rata"), caso.Rata);
+    }
+}
+
 // An account whose instalments follow the actual divides the actual balances, not the ones carried from the year
 // before.
 TEST_P(RateTest, AnActualPlanDividesTheActualBalancesWithoutTheCarriedOnes)

@@ -282,6 +282,21 @@ TEST_P(SaldiTest, AnExemptionFromJulyMovesItsDaysToTheOthers)
     EXPECT_EQ(X("idUnita=1"), 3650000);
 }
 
+// An exemption of a single day, the year's last, moves that one day of 365.00 to units 2 and 3.
+TEST_P(SaldiTest, AnExemptionOfOneDayMovesThatDay)
+{
+    Base();
+    Sql({"insert into EsenzioniRiparto(idEsercizio,idPersona,EszDal,EszAl,EszQuota,Ordine) "
+         "values(2,101,'2023-12-31','2023-12-31',100,1)"});
+    Totale(1, "365");
+    Totale(2, "300");
+    Totale(3, "100");
+    ASSERT_EQ(Saldi(), 1) << Log();
+    EXPECT_EQ(X("idUnita=1"), 3640000);
+    EXPECT_EQ(X("idUnita=2"), 3000000 + 7500);
+    EXPECT_EQ(X("idUnita=3"), 1000000 + 2500);
+}
+
 // Periods that began in earlier years hold the year's shares: an owner exempt for the whole year keeps nothing, an
 // exemption from July moves 184 of the year's 365 days, and a receiver owning since before the year weighs by the
 // year's days as one that began with it does.

@@ -431,7 +431,8 @@ TEST_F(RemoteFailure, APeersSaveOfTheChangesOnlyLeavesAFileThatLoadsWhole)
 
 // A journal damaged after its first record, replayed up to the damage at the start: where the archive's file cannot
 // take the record, or is another save, the journal stays as it is, nothing put aside, and the server stays off; once
-// the disk takes it, the record is in the file and the journal put aside whole.
+// the disk takes it, the record is in the file and the journal put aside whole. A stop before it was put aside
+// finds the file holding the record and replays it no second time.
 TEST_F(RemoteFailure, ADamagedJournalIsPutAsideOnlyOnceTheFileHoldsWhatItReplayed)
 {
     StartOver("server.qfa");
@@ -472,11 +473,16 @@ TEST_F(RemoteFailure, ADamagedJournalIsPutAsideOnlyOnceTheFileHoldsWhatItReplaye
                                       other.Key, false, false, false, clsString()),
                   1);
     }
-    enum class clsStart { Full, AnotherSave, Taken };
-    for (const clsStart start : {clsStart::Full, clsStart::AnotherSave, clsStart::Taken}) {
+    enum class clsStart { Full, AnotherSave, Taken, Again };
+    for (const clsStart start : {clsStart::Full, clsStart::AnotherSave, clsStart::Taken, clsStart::Again}) {
         SCOPED_TRACE(static_cast<int>(start));
         const bool full = start == clsStart::Full;
+        const bool taken = start == clsStart::Taken || start == clsStart::Again;
         fs::remove(Path("server.log"));
+        if (start == clsStart::Again) {
+            ASSERT_EQ(aside().size(), 1u);
+            fs::rename(folder / aside().front(), journal);
+        }
         if (start == clsStart::AnotherSave)
             fs::copy_file(Path("altro.qfa"), Path("fermo.qfa"), fs::copy_options::overwrite_existing);
         serverArchive = std::make_unique<remotetest::TFerroloArchive>("server archive");
@@ -498,21 +504,23 @@ TEST_F(RemoteFailure, ADamagedJournalIsPutAsideOnlyOnceTheFileHoldsWhatItReplaye
                 limit.emplace(static_cast<rlim_t>(file.size() - 1));
             server->SetConnected(true);
         }
-        EXPECT_EQ(server->Connected(), start == clsStart::Taken);
+        EXPECT_EQ(server->Connected(), taken);
         EXPECT_EQ(Logged("\tjournal\tnot replayed: the archive could not be saved\r\n"), full ? 1 : 0);
         EXPECT_EQ(Logged("\tjournal\tnot replayed\t" + journal + "\t" + Path("fermo.qfa") +
                          "\tthe archive's file is another save, or which of its records that file holds cannot be "
                          "told; the journal is left as it is\r\n"),
                   start == clsStart::AnotherSave ? 1 : 0);
-        if (start != clsStart::Taken) {
+        if (!taken) {
             EXPECT_EQ(Bytes(journal), bytes) << "the journal left as it was";
             EXPECT_EQ(Bytes(Path("fermo.qfa")), full ? file : Bytes(Path("altro.qfa")));
             EXPECT_EQ(aside(), std::vector<std::string>{});
         } else {
             ASSERT_EQ(aside().size(), 1u);
+            const bool again = start == clsStart::Again;
             EXPECT_EQ(Logged("\tjournal\tput aside\t" + (folder / aside().front()).string() +
-                             "\treplayed before the damage 1, whole after it left there 0, in the archive's file "
-                             "already 0\r\n"),
+                             "\treplayed before the damage " + (again ? "0" : "1") +
+                             ", whole after it left there 0, in the archive's file already " + (again ? "1" : "0") +
+                             "\r\n"),
                       1);
             EXPECT_EQ(Names("fermo.qfa", false), "Rossi,Bianchi,Verdi,Neri");
             EXPECT_EQ(Records("fermo.qfa"), 0);
