@@ -40,6 +40,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <initializer_list>
 #include <optional>
 #include <regex>
 #include <string>
@@ -2396,6 +2397,30 @@ TEST(PostgresDumpTest, ADatabaseNamedWithABackslashAndAnApostropheIsDumpedAndRes
 
 INSTANTIATE_TEST_SUITE_P(Databases, BackupTest, ::testing::Values("SQLite", "PostgreSQL"), db::test::BackendName);
 
+// The session's variables a test changes, given back as they were when it ends, however it ends.
+class VariabiliSessione {
+public:
+    explicit VariabiliSessione(std::initializer_list<const char*> nomi)
+    {
+        for (const char* nome : nomi) {
+            const char* valore = std::getenv(nome);
+            prima_.emplace_back(nome, valore != nullptr ? std::optional<std::string>(valore) : std::nullopt);
+        }
+    }
+    VariabiliSessione(const VariabiliSessione&) = delete;
+    VariabiliSessione& operator=(const VariabiliSessione&) = delete;
+    ~VariabiliSessione()
+    {
+        for (const auto& [nome, valore] : prima_)
+            if (valore)
+                setenv(nome.c_str(), valore->c_str(), 1);
+            else
+                unsetenv(nome.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> prima_;
+};
 // The tools are looked for along PATH, an empty entry (first, between two, last) being the current folder; the
 // connection's own parameters win over the session's database and service.
 TEST(PostgresDumpTest, TheToolIsFoundAlongThePathAndRunsWithTheConnectionsParameters)
@@ -2406,14 +2431,9 @@ TEST(PostgresDumpTest, TheToolIsFoundAlongThePathAndRunsWithTheConnectionsParame
     std::ofstream(tool) << "#!/bin/sh\nfor a; do case \"$a\" in --file=*) "
                            "echo \"$PGDATABASE|$PGSERVICE|$PGHOST\" > \"${a#--file=}\";; esac; done\n";
     fs::permissions(tool, static_cast<fs::perms>(0700));
-    const std::string path = std::getenv("PATH");
+    const VariabiliSessione session{"PATH", "PGDATABASE", "PGSERVICE"};
     const fs::path here = fs::current_path();
     fs::current_path(tools.Path());
-    std::vector<std::pair<std::string, std::optional<std::string>>> session;
-    for (const char* name : {"PGDATABASE", "PGSERVICE"}) {
-        const char* value = std::getenv(name);
-        session.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-    }
     setenv("PGDATABASE", "altro", 1);
     setenv("PGSERVICE", "servizio", 1);
     struct Case {
@@ -2433,12 +2453,6 @@ TEST(PostgresDumpTest, TheToolIsFoundAlongThePathAndRunsWithTheConnectionsParame
         EXPECT_EQ(fs::exists(target) ? Content(target) : std::string(), c.Found ? "||ospite\n" : "");
         fs::remove(target);
     }
-    setenv("PATH", path.c_str(), 1);
-    for (const auto& [name, value] : session)
-        if (value)
-            setenv(name.c_str(), value->c_str(), 1);
-        else
-            unsetenv(name.c_str());
     fs::current_path(here);
 }
 
@@ -2459,15 +2473,10 @@ TEST(PostgresDumpTest, EveryKeywordOfTheConnectionReachesTheToolOverTheSessions)
     fs::create_directory(off);
     std::ofstream(off + "/pg_dump") << "#!/bin/sh\nexit 0\n";
     fs::permissions(off + "/pg_dump", static_cast<fs::perms>(0600));
-    const std::string path = std::getenv("PATH");
-    const char* const names[] = {"PGHOST", "PGPORT", "PGUSER", "PGSSLMODE", "PGCONNECT_TIMEOUT"};
-    std::vector<std::pair<std::string, std::optional<std::string>>> session;
-    for (const char* name : names) {
-        const char* value = std::getenv(name);
-        session.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    const VariabiliSessione session{"PATH", "PGHOST", "PGPORT", "PGUSER", "PGSSLMODE", "PGCONNECT_TIMEOUT"};
+    for (const char* name : {"PGHOST", "PGPORT", "PGUSER", "PGSSLMODE", "PGCONNECT_TIMEOUT"})
         setenv(name, "sessione", 1);
-    }
-    setenv("PATH", (off + ":" + tools.Path() + ":" + path).c_str(), 1);
+    setenv("PATH", (off + ":" + tools.Path() + ":" + std::getenv("PATH")).c_str(), 1);
     const std::pair<const char*, const char*> cases[] = {
         {"Provider=PostgreSQL;Data Source=h1;Port=5433;User ID=u1;SSLMode=require;Connect_Timeout=7;"
          "Initial Catalog=prova",
@@ -2485,12 +2494,6 @@ TEST(PostgresDumpTest, EveryKeywordOfTheConnectionReachesTheToolOverTheSessions)
         EXPECT_EQ(fs::exists(target) ? Content(target) : std::string(), seen);
         fs::remove(target);
     }
-    setenv("PATH", path.c_str(), 1);
-    for (const auto& [name, value] : session)
-        if (value)
-            setenv(name.c_str(), value->c_str(), 1);
-        else
-            unsetenv(name.c_str());
 }
 
 }  // namespace
